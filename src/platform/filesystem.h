@@ -1,0 +1,81 @@
+// The file system with Windows path rules.
+//
+// Paths are Windows texts ("C:\Apps\x.accdb", "\\server\share\x"), "\" separated,
+// never normalised by the program; names compare case-insensitively and keep their
+// case. Failures throw RuntimeError with the program's numbers (err::kFileNotFound,
+// err::kPathNotFound, err::kPermissionDenied, err::kFileAlreadyExists, err::kDiskFull,
+// err::kPathFileAccessError, ...).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::platform {
+
+// File attribute bits, as Windows numbers them.
+enum FileAttribute : uint32_t {
+    kAttrReadOnly = 0x1,
+    kAttrHidden = 0x2,
+    kAttrSystem = 0x4,
+    kAttrDirectory = 0x10,
+    kAttrArchive = 0x20,
+    kAttrNormal = 0x80,
+};
+
+// A point in time as Windows file times count it: 100 ns units since 1601-01-01 UTC.
+using FileTime = int64_t;
+
+struct DirEntry {
+    std::string name;  // the entry's own name, as stored (case kept)
+    uint32_t attributes = 0;
+    uint64_t size = 0;
+    FileTime created = 0;
+    FileTime modified = 0;
+
+    bool isFolder() const { return (attributes & kAttrDirectory) != 0; }
+};
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    // FindFirstFile/FindNextFile: the entries that match the pattern, whose last
+    // component may hold "*" and "?". Nothing found is an empty result; an invalid path
+    // or a drive that is not ready throws.
+    virtual std::vector<DirEntry> find(std::string_view pattern) = 0;
+    // The entries lying directly in a folder (no "." or ".."), in the order Windows
+    // lists them. Throws err::kPathNotFound when the folder does not exist.
+    virtual std::vector<DirEntry> list(std::string_view folder) = 0;
+    // The entry at a path, or no value when nothing is there.
+    virtual std::optional<DirEntry> stat(std::string_view path) = 0;
+
+    // Creates one folder level (CreateDirectory): throws when it exists or its parent
+    // is missing.
+    virtual void createFolder(std::string_view path) = 0;
+    // Removes an empty folder (RemoveDirectory).
+    virtual void removeFolder(std::string_view path) = 0;
+    // Removes a folder with everything in it; force also removes read-only entries.
+    virtual void deleteFolderTree(std::string_view path, bool force) = 0;
+    // Deletes a file; force also removes a read-only file.
+    virtual void deleteFile(std::string_view path, bool force) = 0;
+    // Copies a file to a full destination path; without overwrite an existing
+    // destination throws err::kFileAlreadyExists.
+    virtual void copyFile(std::string_view from, std::string_view to, bool overwrite) = 0;
+    // Puts a file in the place of another in one step, replacing it (MoveFileEx with
+    // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). On failure both stay as they were.
+    virtual void replaceFile(std::string_view from, std::string_view to) = 0;
+
+    // Appends bytes at the end of a file, creating it when missing.
+    virtual void appendToFile(std::string_view path, std::string_view bytes) = 0;
+    // The whole content of a file.
+    virtual std::string readFile(std::string_view path) = 0;
+    // Creates or replaces a file with the given content.
+    virtual void writeFile(std::string_view path, std::string_view bytes) = 0;
+    // Sets the attribute bits of a file or folder (the directory bit is ignored).
+    virtual void setAttributes(std::string_view path, uint32_t attributes) = 0;
+};
+
+}  // namespace orv::platform
