@@ -1,5 +1,13 @@
-// Simulated shell: records every start and answers as scripted.
+// Simulated shell: records every start, answers as scripted, and hands starts of
+// registered programs (a stand-in Microsoft Access, say) to their handlers.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/shell.h"
 #include "platform/sim/not_built.h"
@@ -8,17 +16,42 @@ namespace orv::platform::sim {
 
 class Machine;
 
+// One call of the shell, as the program made it.
+struct ShellStart {
+    std::string verb;
+    std::string file;
+    std::string parameters;
+    std::string directory;
+    int32_t showCommand = 0;
+    uint64_t atMilliseconds = 0;  // virtual time of the call
+};
+
 class SimShell final : public Shell {
   public:
+    // What a registered program does when it is started; returns the shell's result.
+    using ProgramHandler = std::function<std::intptr_t(const ShellStart&)>;
+
     explicit SimShell(Machine& machine) : machine_(machine) {}
-    std::intptr_t execute(std::string_view, std::string_view, std::string_view, std::string_view,
-                          int32_t) override {
-        notBuilt("execute");
-    }
-    std::optional<std::string> specialFolder(int32_t) override { notBuilt("specialFolder"); }
+    std::intptr_t execute(std::string_view verb, std::string_view file, std::string_view parameters,
+                          std::string_view directory, int32_t showCommand) override;
+    std::optional<std::string> specialFolder(int32_t csidl) override;
+
+    // Every start, in order.
+    const std::vector<ShellStart>& starts() const { return starts_; }
+    // Hands starts of this file (path compared without regard to case) to a handler,
+    // when the file exists in the simulated file system.
+    void registerProgram(std::string file, ProgramHandler handler);
+    // The next start returns this result, whatever the file (0 to 32 fail it).
+    void failNextStart(std::intptr_t result);
+    // A special folder's path; no value makes its location call fail.
+    void setSpecialFolder(int32_t csidl, std::optional<std::string> path);
 
   private:
     Machine& machine_;
+    std::vector<ShellStart> starts_;
+    std::vector<std::pair<std::string, ProgramHandler>> programs_;
+    std::optional<std::intptr_t> nextResult_;
+    std::map<int32_t, std::optional<std::string>> specialFolders_;
 };
 
 }  // namespace orv::platform::sim
