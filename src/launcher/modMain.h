@@ -1,0 +1,11 @@
+// The start-up module of the launcher: run state, installation validation, Microsoft
+// Access detection, trusted locations, command lines and the in-use test.
+#pragma once
+
+#include "launcher/access_command_lines.h"
+#include "launcher/access_detection.h"
+#include "launcher/database_lock.h"
+#include "launcher/installed_clients.h"
+#include "launcher/run_state.h"
+#include "launcher/trusted_locations.h"
+#include "launcher/validate_application.h"
