@@ -84,4 +84,24 @@ inline constexpr int32_t kNoMoreItems = 259;
 inline constexpr int32_t kKeyDeleted = 1018;
 }  // namespace status
 
+// Window messages (WM_*) that the window layer passes through a window's procedure.
+namespace wm {
+inline constexpr uint32_t kDestroy = 0x0002;
+inline constexpr uint32_t kActivate = 0x0006;
+inline constexpr uint32_t kClose = 0x0010;
+inline constexpr uint32_t kActivateApp = 0x001C;
+inline constexpr uint32_t kCommand = 0x0111;
+inline constexpr uint32_t kTimer = 0x0113;
+}  // namespace wm
+
+// The system's colours as window colours: the system colour index (COLOR_*) with the top
+// bit set, told apart from a red-green-blue value and looked up when drawn.
+namespace syscolour {
+inline constexpr uint32_t kWindow = 0x80000005;
+inline constexpr uint32_t kWindowText = 0x80000008;
+inline constexpr uint32_t kButtonFace = 0x8000000F;
+inline constexpr uint32_t kButtonShadow = 0x80000010;
+inline constexpr uint32_t kButtonText = 0x80000012;
+}  // namespace syscolour
+
 }  // namespace orv::platform
