@@ -80,6 +80,9 @@ void SimUi::destroyWindow(WindowHandle handle) {
         return;
     }
     window.destroying = true;
+    if (active_ == handle) {
+        passActivationOn(handle);
+    }
     send(handle, wm::kDestroy, 0, 0);
     for (ControlId control : windows_.at(handle).controls) {
         controls_.erase(control.value);
@@ -104,7 +107,7 @@ void SimUi::showWindow(WindowHandle handle) {
 void SimUi::hideWindow(WindowHandle handle) {
     requireWindow(handle).visible = false;
     if (active_ == handle) {
-        active_ = 0;
+        passActivationOn(handle);
     }
 }
 
@@ -372,6 +375,19 @@ void SimUi::activate(WindowHandle window) {
     active_ = window;
     lastActive_ = window;
     send(window, wm::kActivate, kActive, 0);
+}
+
+// The active window goes away: the newest other visible window of the program becomes
+// active, or, with none left, another application's window does.
+void SimUi::passActivationOn(WindowHandle leaving) {
+    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
+        if (it->first != leaving && it->second.visible && !it->second.destroying) {
+            activate(it->first);
+            return;
+        }
+    }
+    setApplicationActive(false);
+    lastActive_ = 0;
 }
 
 void SimUi::setApplicationActive(bool active) {

@@ -22,6 +22,11 @@
 // directly. A click reaches a control only when the control and its window are visible
 // and enabled when the click is taken from the queue; otherwise it is lost.
 //
+// When the active window is hidden or destroyed, the newest other visible window of the
+// program becomes active; when there is none, the application is deactivated
+// (wm::kActivateApp with wParam 0 to every window, the leaving one included, before its
+// wm::kDestroy), as Windows does.
+//
 // A fixed-dialog window has a 3-pixel frame and a 20-pixel caption bar: its outer size
 // is its client size plus 6 pixels across and 26 down.
 #pragma once
@@ -187,6 +192,7 @@ class SimUi final : public Ui {
                        std::intptr_t lParam);
     std::intptr_t systemProcedure(WindowHandle window, uint32_t message, std::uintptr_t wParam);
     void activate(WindowHandle window);
+    void passActivationOn(WindowHandle leaving);
     void setApplicationActive(bool active);
     bool deliverPending();
     void deliver(const Input& input);

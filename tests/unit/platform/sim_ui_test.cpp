@@ -259,7 +259,8 @@ TEST_F(SimUiTest, CloseBoxDestroysTheWindowUnlessTheSinkRefuses) {
 
     journal.refuseClose = false;
     ui().pressClose(window);
-    EXPECT_EQ(journal.events, (std::vector<std::string>{"close", "close", "destroy"}));
+    EXPECT_EQ(journal.events,
+              (std::vector<std::string>{"close", "close", "app-inactive", "destroy"}));
     EXPECT_FALSE(ui().exists(window));
     EXPECT_FALSE(ui().exists(button));
     EXPECT_THROW(ui().setText(button, "gone"), std::logic_error);
@@ -429,6 +430,27 @@ TEST_F(SimUiTest, DeactivatingAndReactivatingTheApplication) {
     ui().activateApp();
     EXPECT_EQ(journal.events, (std::vector<std::string>{"app-inactive", "app-active", "activate"}));
     EXPECT_EQ(ui().activeWindow(), window);
+}
+
+TEST_F(SimUiTest, ActiveWindowThatGoesPassesActivationOnOrDeactivatesTheApplication) {
+    Journal second(m.machine());
+    const WindowHandle first = makeWindow();
+    WindowSpec spec;
+    spec.client = PixelSize{100, 100};
+    const WindowHandle other = ui().createWindow(spec, second);
+    ui().showWindow(other);
+    ui().showWindow(first);
+    journal.events.clear();
+    second.events.clear();
+
+    ui().hideWindow(first);
+    EXPECT_EQ(ui().activeWindow(), other);
+    EXPECT_EQ(second.events, (std::vector<std::string>{"activate"}));
+
+    ui().destroyWindow(other);
+    EXPECT_FALSE(ui().applicationActive());
+    EXPECT_EQ(second.events, (std::vector<std::string>{"activate", "app-inactive", "destroy"}));
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"app-inactive"}));
 }
 
 TEST_F(SimUiTest, WindowCreationCanBeMadeToFailOnce) {
