@@ -79,6 +79,7 @@ inline constexpr int32_t kFileNotFound = 2;
 inline constexpr int32_t kAccessDenied = 5;
 inline constexpr int32_t kInvalidHandle = 6;
 inline constexpr int32_t kInvalidParameter = 87;
+inline constexpr int32_t kBadPathname = 161;
 inline constexpr int32_t kMoreData = 234;
 inline constexpr int32_t kNoMoreItems = 259;
 inline constexpr int32_t kKeyDeleted = 1018;
