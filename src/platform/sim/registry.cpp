@@ -149,6 +149,10 @@ std::optional<int32_t> SimRegistry::takeFault(RegCall call) {
     if (it == faults_.end()) {
         return std::nullopt;
     }
+    if (it->callsBefore > 0) {
+        --it->callsBefore;
+        return std::nullopt;
+    }
     Fault fault = std::move(*it);
     faults_.erase(it);
     if (fault.error) {
@@ -382,6 +386,14 @@ int32_t SimRegistry::closeKey(RegKey key) {
     return handles_.erase(key.value) == 1 ? status::kSuccess : status::kInvalidHandle;
 }
 
+std::vector<RegKey> SimRegistry::openHandles() const {
+    std::vector<RegKey> keys;
+    for (const auto& [id, handle] : handles_) {
+        keys.push_back(RegKey{id});
+    }
+    return keys;
+}
+
 void SimRegistry::putValue(RegKey root, std::string_view path, std::string_view name, uint32_t type,
                            std::vector<uint8_t> bytes) {
     std::shared_ptr<Node> node = walkOrCreate(root, path);
@@ -463,12 +475,12 @@ void SimRegistry::denyWrites(RegKey root, std::string_view path) {
     walkOrCreate(root, path)->denyWrites();
 }
 
-void SimRegistry::failNext(RegCall call, int32_t result) {
-    faults_.push_back(Fault{call, result, std::nullopt});
+void SimRegistry::failNext(RegCall call, int32_t result, size_t callsBefore) {
+    faults_.push_back(Fault{call, callsBefore, result, std::nullopt});
 }
 
-void SimRegistry::throwNext(RegCall call, RuntimeError error) {
-    faults_.push_back(Fault{call, std::nullopt, std::move(error)});
+void SimRegistry::throwNext(RegCall call, RuntimeError error, size_t callsBefore) {
+    faults_.push_back(Fault{call, callsBefore, std::nullopt, std::move(error)});
 }
 
 }  // namespace orv::platform::sim

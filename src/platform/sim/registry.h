@@ -82,14 +82,17 @@ class SimRegistry final : public Registry {
     // Makes the key and everything below it, present or created later, refuse writes
     // (creating keys, opening for writing, setting values) with status::kAccessDenied.
     void denyWrites(RegKey root, std::string_view path);
-    // The next call of that kind returns the status and does nothing else (an open or
-    // create leaves its result 0). Queued: several faults for one call apply in turn.
-    void failNext(RegCall call, int32_t status);
-    // The next call of that kind throws the error, as an unexpected run-time failure.
-    void throwNext(RegCall call, RuntimeError error);
+    // A call of that kind, after `callsBefore` more of its kind have gone through,
+    // returns the status and does nothing else (an open or create leaves its result 0).
+    // Faults queue up: several for one kind of call apply in turn.
+    void failNext(RegCall call, int32_t status, size_t callsBefore = 0);
+    // The same, but the call throws the error, as an unexpected run-time failure does.
+    void throwNext(RegCall call, RuntimeError error, size_t callsBefore = 0);
 
     // How many handles are open now, and how many were ever opened.
     size_t openHandleCount() const { return handles_.size(); }
+    // The handles open now, oldest first.
+    std::vector<RegKey> openHandles() const;
     size_t handlesOpened() const { return handlesOpened_; }
     // Every open and create call, in order.
     const std::vector<RegOpening>& openings() const { return openings_; }
@@ -103,6 +106,7 @@ class SimRegistry final : public Registry {
     };
     struct Fault {
         RegCall call;
+        size_t callsBefore = 0;
         std::optional<int32_t> status;
         std::optional<RuntimeError> error;
     };
