@@ -332,7 +332,10 @@ void SimFileSystem::removeFolder(std::string_view path) {
     if (at.path.isRoot()) {
         fail(err::kPermissionDenied);
     }
-    if (!at.node->folder || !at.node->children.empty()) {
+    if (!at.node->folder) {
+        fail(err::kPathNotFound);  // ERROR_DIRECTORY: the name is not a folder's
+    }
+    if (!at.node->children.empty()) {
         fail(err::kPathFileAccessError);
     }
     if ((at.node->attributes & kAttrReadOnly) != 0) {

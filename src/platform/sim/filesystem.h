@@ -18,7 +18,8 @@
 // without force; a copy onto a read-only or hidden file is refused, as CopyFile does.
 //
 // Failures throw RuntimeError: err::kFileNotFound (53) for a missing file,
-// err::kPathNotFound (76) for a missing folder on the way (or volume),
+// err::kPathNotFound (76) for a missing folder on the way (or volume) and for removing
+// a file as a folder,
 // err::kFileAlreadyExists (58), err::kPermissionDenied (70) for read-only entries,
 // denied folders, held files and entries of the wrong kind, err::kPathFileAccessError
 // (75) for removing a folder that is not empty, err::kDiskFull (61), err::kDiskNotReady

@@ -114,7 +114,7 @@ TEST_F(SimFileSystemTest, FailuresCarryTheProgramsNumbers) {
         {"remove a folder that is not empty",
          [](SimFileSystem& f) { f.removeFolder("C:\\Apps\\Sub"); }, err::kPathFileAccessError},
         {"remove a file as a folder", [](SimFileSystem& f) { f.removeFolder("C:\\Apps\\a.txt"); },
-         err::kPathFileAccessError},
+         err::kPathNotFound},
         {"remove a drive root", [](SimFileSystem& f) { f.removeFolder("C:\\"); },
          err::kPermissionDenied},
         {"delete a missing file", [](SimFileSystem& f) { f.deleteFile("C:\\Apps\\x", false); },
