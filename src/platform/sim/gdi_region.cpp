@@ -1,6 +1,7 @@
 #include "platform/sim/gdi_region.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -38,19 +39,29 @@ void appendSpan(Spans& spans, int32_t left, int32_t right) {
     }
 }
 
+// The edges of sorted spans, in order.
+std::vector<int32_t> edgesOf(const Spans& spans) {
+    std::vector<int32_t> edges;
+    edges.reserve(2 * spans.size());
+    for (const Span& s : spans) {
+        edges.push_back(s.left);
+        edges.push_back(s.right);
+    }
+    return edges;
+}
+
+// Two sorted lists of edges merged into one without repeats.
+std::vector<int32_t> mergedEdges(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
+    std::vector<int32_t> edges;
+    edges.reserve(a.size() + b.size());
+    std::merge(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(edges));
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    return edges;
+}
+
 // The spans of one row combined by a mode: a walk over every edge of both rows.
 Spans combineSpans(const Spans& a, const Spans& b, int32_t mode) {
-    std::vector<int32_t> edges;
-    edges.reserve(2 * (a.size() + b.size()));
-    for (const Spans* spans : {&a, &b}) {
-        for (const Span& s : *spans) {
-            edges.push_back(s.left);
-            edges.push_back(s.right);
-        }
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-
+    const std::vector<int32_t> edges = mergedEdges(edgesOf(a), edgesOf(b));
     Spans out;
     size_t ia = 0;
     size_t ib = 0;
@@ -97,17 +108,18 @@ const Spans& spansAt(const Band* first, const Band* last, size_t& index, int32_t
 // Two runs of bands combined row interval by row interval over every band edge.
 std::vector<Band> sweep(const Band* aFirst, const Band* aLast, const Band* bFirst,
                         const Band* bLast, int32_t mode) {
-    std::vector<int32_t> edges;
-    for (const Band* band = aFirst; band != aLast; ++band) {
-        edges.push_back(band->top);
-        edges.push_back(band->bottom);
-    }
-    for (const Band* band = bFirst; band != bLast; ++band) {
-        edges.push_back(band->top);
-        edges.push_back(band->bottom);
-    }
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Bands are sorted and apart, so the edges of each run are in order already.
+    auto edgesOfBands = [](const Band* first, const Band* last) {
+        std::vector<int32_t> edges;
+        edges.reserve(2 * static_cast<size_t>(last - first));
+        for (const Band* band = first; band != last; ++band) {
+            edges.push_back(band->top);
+            edges.push_back(band->bottom);
+        }
+        return edges;
+    };
+    const std::vector<int32_t> edges =
+        mergedEdges(edgesOfBands(aFirst, aLast), edgesOfBands(bFirst, bLast));
 
     std::vector<Band> out;
     size_t ia = 0;
@@ -121,6 +133,24 @@ std::vector<Band> sweep(const Band* aFirst, const Band* aLast, const Band* bFirs
         appendBand(out, edges[k], edges[k + 1], combineSpans(a, b, mode));
     }
     return out;
+}
+
+// Adds [left, right) to sorted spans that neither overlap nor touch, keeping them so.
+void addSpan(Spans& spans, Span span) {
+    const auto first = std::partition_point(spans.begin(), spans.end(),
+                                            [&span](const Span& s) { return s.right < span.left; });
+    auto last = first;
+    while (last != spans.end() && last->left <= span.right) {
+        span.left = std::min(span.left, last->left);
+        span.right = std::max(span.right, last->right);
+        ++last;
+    }
+    if (first == last) {
+        spans.insert(first, span);
+        return;
+    }
+    *first = span;
+    spans.erase(first + 1, last);
 }
 
 // Joins bands[i] into bands[i - 1] when they touch and hold the same spans.
@@ -229,14 +259,17 @@ void RegionShape::combine(const RegionShape& other, int32_t mode) {
         }
         return;
     }
+    if (mode == rgn::kOr && addRectangle(other)) {
+        return;
+    }
     // Union, difference and exclusive or leave the bands outside the other region's rows
     // as they are: only the bands that meet those rows are swept and put back.
     const int32_t top = other.bands_.front().top;
     const int32_t bottom = other.bands_.back().bottom;
-    const auto first =
-        std::find_if(bands_.begin(), bands_.end(), [top](const Band& b) { return b.bottom > top; });
-    const auto last =
-        std::find_if(first, bands_.end(), [bottom](const Band& b) { return b.top >= bottom; });
+    const auto first = std::partition_point(bands_.begin(), bands_.end(),
+                                            [top](const Band& b) { return b.bottom <= top; });
+    const auto last = std::partition_point(first, bands_.end(),
+                                           [bottom](const Band& b) { return b.top < bottom; });
     std::vector<Band> swept =
         sweep(bands_.data() + (first - bands_.begin()), bands_.data() + (last - bands_.begin()),
               other.bands_.data(), other.bands_.data() + other.bands_.size(), mode);
@@ -247,6 +280,28 @@ void RegionShape::combine(const RegionShape& other, int32_t mode) {
                   std::make_move_iterator(swept.begin()), std::make_move_iterator(swept.end()));
     joinAt(bands_, at + count);
     joinAt(bands_, at);
+}
+
+bool RegionShape::addRectangle(const RegionShape& other) {
+    if (other.bands_.size() != 1 || other.bands_[0].spans.size() != 1) {
+        return false;
+    }
+    // A rectangle that lies in the rows of one band exactly, or in rows no band has, goes
+    // straight in: the common case of a region built a row of runs at a time.
+    const Band& rect = other.bands_[0];
+    const auto at = std::partition_point(bands_.begin(), bands_.end(),
+                                         [&rect](const Band& b) { return b.bottom <= rect.top; });
+    const auto index = static_cast<size_t>(at - bands_.begin());
+    if (at == bands_.end() || at->top >= rect.bottom) {
+        bands_.insert(at, rect);
+    } else if (at->top == rect.top && at->bottom == rect.bottom) {
+        addSpan(at->spans, rect.spans[0]);
+    } else {
+        return false;
+    }
+    joinAt(bands_, index + 1);
+    joinAt(bands_, index);
+    return true;
 }
 
 bool RegionShape::offset(int32_t dx, int32_t dy) {

@@ -61,6 +61,9 @@ class RegionShape {
     friend bool operator==(const RegionShape&, const RegionShape&) = default;
 
   private:
+    // Unites a one-rectangle region without a sweep where it can; false where it cannot.
+    bool addRectangle(const RegionShape& other);
+
     std::vector<Band> bands_;
 };
 

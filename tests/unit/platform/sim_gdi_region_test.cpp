@@ -80,6 +80,61 @@ TEST(SimRegionShape, CombinationModes) {
     }
 }
 
+// Every mode against a grid of pixels, over many seeded random rectangles: the shape
+// always holds exactly the grid's pixels and stays in its normal form.
+TEST(SimRegionShape, AgreesWithAPixelGridForEveryMode) {
+    constexpr int kSize = 12;
+    std::vector<std::vector<bool>> grid(kSize, std::vector<bool>(kSize, false));
+    RegionShape shape;
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t bound) {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<int32_t>((seed >> 16) % bound);
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int32_t mode = 1 + next(4);
+        const int32_t left = next(kSize);
+        const int32_t top = next(kSize);
+        // Often one row, as a scan adds them; sometimes a block.
+        const int32_t right = left + 1 + next(kSize - left);
+        const int32_t bottom = next(3) == 0 ? top + 1 + next(kSize - top) : top + 1;
+        SCOPED_TRACE(testing::Message() << "step " << step << " mode " << mode << " (" << left
+                                        << "," << top << ")-(" << right << "," << bottom << ")");
+        shape.combine(RegionShape::rectangle(left, top, right, bottom), mode);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const bool in = x >= left && x < right && y >= top && y < bottom;
+                const bool was = grid[y][x];
+                grid[y][x] = mode == rgn::kAnd   ? (was && in)
+                             : mode == rgn::kOr  ? (was || in)
+                             : mode == rgn::kXor ? (was != in)
+                                                 : (was && !in);
+            }
+        }
+        int64_t count = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                ASSERT_EQ(shape.contains(x, y), grid[y][x]) << x << "," << y;
+                count += grid[y][x] ? 1 : 0;
+            }
+        }
+        ASSERT_EQ(shape.area(), count);
+        const auto& bands = shape.bands();
+        for (size_t i = 0; i < bands.size(); ++i) {
+            ASSERT_FALSE(bands[i].spans.empty());
+            ASSERT_LT(bands[i].top, bands[i].bottom);
+            for (size_t k = 1; k < bands[i].spans.size(); ++k) {
+                ASSERT_LT(bands[i].spans[k - 1].right, bands[i].spans[k].left);
+            }
+            if (i > 0) {
+                ASSERT_LE(bands[i - 1].bottom, bands[i].top);
+                ASSERT_FALSE(bands[i - 1].bottom == bands[i].top &&
+                             bands[i - 1].spans == bands[i].spans);
+            }
+        }
+    }
+}
+
 TEST(SimRegionShape, RectangleCornersInAnyOrder) {
     EXPECT_EQ(RegionShape::rectangle(5, 7, 1, 2), RegionShape::rectangle(1, 2, 5, 7));
     EXPECT_TRUE(RegionShape::rectangle(1, 1, 1, 9).empty());
