@@ -62,7 +62,7 @@ class cDIBSection {
     platform::BitmapHandle hPrevBitmap;
     platform::DcHandle hMemDC;
     std::uint8_t* lBitsPtr = nullptr;
-    platform::DibHeader bmInfo{40, 0, 0, 1, 24, platform::bi::kRgb, 0, 0, 0, 0, 0};
+    platform::DibHeader bmInfo{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // all zero until CreateDIB
 };
 
 }  // namespace orv::graphics
