@@ -6,6 +6,7 @@
 #include "platform/constants.h"
 #include "platform/error.h"
 #include "platform/sim/dialogs.h"
+#include "platform/sim/filesystem.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/registry.h"
 #include "services/registry_services.h"
@@ -27,13 +28,14 @@ std::vector<uint8_t> bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-// Every test ends with every key handle closed and no box shown (the registry services
-// never report).
+// Every test ends with every key handle closed, no box shown and nothing logged: the
+// registry services never report.
 class RegistryServicesTest : public ::testing::Test {
   protected:
     void TearDown() override {
         EXPECT_EQ(reg().openHandleCount(), 0u);
         EXPECT_TRUE(m->dialogs().boxes().empty());
+        EXPECT_FALSE(m->files().stat("C:\\Program\\Orvane.log").has_value());
     }
     platform::sim::SimRegistry& reg() { return m->registry(); }
     uint32_t lastAccess() {

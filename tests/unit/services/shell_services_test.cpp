@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/sim/clock.h"
 #include "platform/sim/dialogs.h"
+#include "platform/sim/filesystem.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/shell.h"
 #include "platform/sim/system.h"
@@ -41,6 +42,22 @@ constexpr uint32_t kCriticalSystemModal = 0x1010;
                << "box \"" << box.title << "\" (style " << box.style << "): " << box.text;
     }
     return ::testing::AssertionSuccess();
+}
+
+// The application log's content without its time stamps, one line per report.
+std::vector<std::string> loggedReports(platform::sim::Machine& machine) {
+    const std::string log = "C:\\Program\\Orvane.log";
+    if (!machine.files().stat(log)) {
+        return {};
+    }
+    std::vector<std::string> reports;
+    const std::string text = machine.files().readFile(log);
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = text.substr(start, end - start);
+        reports.push_back(line.substr(line.find('\t') + 1));
+    }
+    return reports;
 }
 
 std::string fileOpenErrorText(std::string_view program, std::string_view reason) {
@@ -186,6 +203,43 @@ TEST(OpenFile, AResultAbove32StartsWithTheGivenVerbParametersAndShowCommand) {
     }
 }
 
+TEST(OpenFile, PathsWithBlanksOrQuotesStartAndMissingOnesExplainWhy) {
+    struct Row {
+        const char* file;
+        bool started;
+        std::string reason;  // the explanation in the "File Open Error" box
+    };
+    const std::vector<Row> rows{
+        {"C:\\Program Files\\Office 16\\MSACCESS.EXE", true, ""},
+        {"\"C:\\Program Files\\Office 16\\MSACCESS.EXE\"", true, ""},
+        {"C:\\Users\\user\\Orvane\\User Guide.pdf", true, ""},
+        {"C:\\Program Files\\Office 16\\Missing.exe", false, "The specified file was not found."},
+        {"\"C:\\Users\\user\\Orvane\\Missing Guide.pdf\"", false,
+         "The specified file was not found."},
+        {"C:\\Program Files\\Office 15\\MSACCESS.EXE", false, "The specified path was not found."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        platform::sim::ScopedMachine m;
+        m->files().createFolderTree("C:\\Program Files\\Office 16");
+        m->files().writeFile("C:\\Program Files\\Office 16\\MSACCESS.EXE", "MZ");
+        m->files().createFolderTree("C:\\Users\\user\\Orvane");
+        m->files().writeFile("C:\\Users\\user\\Orvane\\User Guide.pdf", "%PDF");
+        if (!row.started) {
+            m->dialogs().expectBox("File Open Error", answer::kOk);
+        }
+        EXPECT_EQ(winOpenFile(row.file, "", platform::sw::kShowNormal, false), row.started);
+        ASSERT_EQ(m->shell().starts().size(), 1u);
+        EXPECT_EQ(m->shell().starts()[0].file, row.file);
+        if (row.started) {
+            EXPECT_TRUE(m->dialogs().boxes().empty());
+        } else {
+            ASSERT_EQ(m->dialogs().boxes().size(), 1u);
+            EXPECT_EQ(m->dialogs().boxes()[0].text, fileOpenErrorText("Orvane", row.reason));
+        }
+    }
+}
+
 TEST(OpenFile, AnUnexpectedFailureIsReportedAndGivesFalse) {
     platform::sim::ScopedMachine m;
     FailingShell failing;
@@ -197,6 +251,9 @@ TEST(OpenFile, AnUnexpectedFailureIsReportedAndGivesFalse) {
     EXPECT_FALSE(winOpenFile("C:\\A.exe", "", 1, false));
     ASSERT_EQ(m->dialogs().boxes().size(), 1u);
     EXPECT_TRUE(isReport(m->dialogs().boxes()[0], "winOpenFile", 7, "Out of memory"));
+    EXPECT_EQ(
+        loggedReports(m.machine()),
+        std::vector<std::string>{"PC1\tRun-Time Error\tCalvarine 2:winOpenFile\t7\tOut of memory"});
 }
 
 TEST(SpecialFolder, GivesThePathOfEachFolderOrEmptyTextWhenTheLocationFails) {
@@ -234,6 +291,7 @@ TEST(SpecialFolder, AnUnexpectedFailureReachesTheCaller) {
     platform::PlatformScope scope(withFailingShell);
     EXPECT_THROW((void)winGetSpecialFolder(csidl::kAppData), RuntimeError);
     EXPECT_TRUE(m->dialogs().boxes().empty());
+    EXPECT_TRUE(loggedReports(m.machine()).empty());
 }
 
 TEST(BrowseFolder, PassesTitleAndFlagsAndGivesThePickedFolderOrEmptyTextOnCancel) {
@@ -262,6 +320,7 @@ TEST(BrowseFolder, PassesTitleAndFlagsAndGivesThePickedFolderOrEmptyTextOnCancel
         EXPECT_EQ(m->dialogs().pickers()[0].title, rows[i].title);
         EXPECT_EQ(m->dialogs().pickers()[0].flags, rows[i].flags);
         EXPECT_TRUE(m->dialogs().boxes().empty());
+        EXPECT_TRUE(loggedReports(m.machine()).empty());
     }
 }
 
@@ -277,6 +336,9 @@ TEST(BrowseFolder, AnUnexpectedFailureIsReportedAndGivesNoValue) {
     ASSERT_EQ(m->dialogs().boxes().size(), 1u);
     EXPECT_TRUE(isReport(m->dialogs().boxes()[0], "winBrowseFolder", 429,
                          "ActiveX component can't create object"));
+    EXPECT_EQ(loggedReports(m.machine()),
+              std::vector<std::string>{"PC1\tRun-Time Error\tCalvarine 2:winBrowseFolder\t429\t"
+                                       "ActiveX component can't create object"});
 }
 
 TEST(IsFormLoaded, ComparesNamesWithoutRegardToCase) {
@@ -339,6 +401,9 @@ TEST(PixelsToTwips, AZeroReadingIsReportedGivesZeroAndIsReadAgainNextTime) {
     EXPECT_EQ(winPixelsToTwips(4, platform::caps::kLogPixelsX, 0x10), 0);
     ASSERT_EQ(m->dialogs().boxes().size(), 1u);
     EXPECT_TRUE(isReport(m->dialogs().boxes()[0], "winPixelsToTwips", 11, "Division by zero"));
+    EXPECT_EQ(loggedReports(m.machine()),
+              std::vector<std::string>{
+                  "PC1\tRun-Time Error\tCalvarine 2:winPixelsToTwips\t11\tDivision by zero"});
     EXPECT_EQ(platform::processState().twipsPixelsPerInch, 0);
 
     m->system().setPixelsPerInch(120);
