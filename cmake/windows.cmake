@@ -28,26 +28,26 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
 add_subdirectory(${ORV_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${ORV_SAVED_COMPILE_OPTIONS}")
 
-include(GoogleTest)
-
 # The contract tests against the real Windows API.
 file(GLOB ORV_CONTRACT_SOURCES CONFIGURE_DEPENDS tests/contract/*.cpp)
 list(FILTER ORV_CONTRACT_SOURCES EXCLUDE REGEX "/backend_[a-z0-9]+\\.cpp$")
 add_executable(orv_contract_win32 ${ORV_CONTRACT_SOURCES} tests/contract/backend_win32.cpp)
 target_include_directories(orv_contract_win32 PRIVATE tests)
 target_link_libraries(orv_contract_win32 PRIVATE orv_win32 GTest::gtest GTest::gtest_main)
-gtest_discover_tests(orv_contract_win32 DISCOVERY_MODE PRE_TEST TEST_PREFIX "win32."
-                     DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+# Each test program runs as one ctest test: one Wine start for all its tests, which run
+# one after the other (they share the user's registry).
+add_test(NAME win32.contract COMMAND orv_contract_win32)
+set_tests_properties(win32.contract PROPERTIES TIMEOUT 300)
 
 # Tests of the Windows backends' own rules and conversions.
 file(GLOB_RECURSE ORV_WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
 if(ORV_WIN32_TEST_SOURCES)
-  add_executable(orv_win32_tests ${ORV_WIN32_TEST_SOURCES})
+  add_executable(orv_win32_tests ${ORV_WIN32_TEST_SOURCES} tests/contract/backend_win32.cpp)
   target_include_directories(orv_win32_tests PRIVATE tests)
   target_link_libraries(orv_win32_tests PRIVATE orv_win32 GTest::gmock GTest::gtest
                                                 GTest::gtest_main)
-  gtest_discover_tests(orv_win32_tests DISCOVERY_MODE PRE_TEST TEST_PREFIX "win32."
-                       DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 60)
+  add_test(NAME win32.backends COMMAND orv_win32_tests)
+  set_tests_properties(win32.backends PROPERTIES TIMEOUT 300)
 endif()
 
 # The program starts under Windows and ends cleanly.

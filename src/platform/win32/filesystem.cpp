@@ -168,13 +168,14 @@ std::vector<DirEntry> Win32FileSystem::list(std::string_view folder) {
         pattern += L'\\';
     }
     pattern += L'*';
-    return search(pattern, true, [](DWORD code) {
+    return search(pattern, true, [&folder](DWORD code) {
         // Only an empty drive root, which has no "." and "..", finds nothing at all.
         if (code == ERROR_FILE_NOT_FOUND) {
             return;
         }
-        // The path names a file.
-        if (code == ERROR_DIRECTORY) {
+        // No folder there (nothing, or a file: Windows names that in more than one way).
+        const DWORD attributes = ::GetFileAttributesW(toWide(folder).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             throw RuntimeError(err::kPathNotFound);
         }
         throw errorFor(code);

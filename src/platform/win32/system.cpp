@@ -51,11 +51,13 @@ std::string baseNameOfModulePath(std::string_view path) {
 std::wstring_view argumentsOfCommandLine(std::wstring_view line) {
     size_t i = 0;
     if (!line.empty() && line[0] == L'"') {
+        // A quoted name ends at its closing quote, even with no blank after it.
         const size_t close = line.find(L'"', 1);
         i = close == std::wstring_view::npos ? line.size() : close + 1;
-    }
-    while (i < line.size() && !isBlank(line[i])) {
-        ++i;  // the rest of the program name (after a closing quote, too)
+    } else {
+        while (i < line.size() && !isBlank(line[i])) {
+            ++i;
+        }
     }
     while (i < line.size() && isBlank(line[i])) {
         ++i;
@@ -78,6 +80,11 @@ std::string temporaryFolder() {
 
 uint32_t currentProcessId() {
     return ::GetCurrentProcessId();
+}
+
+bool runningUnderWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 std::optional<std::string> Win32System::computerName() {

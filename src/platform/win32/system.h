@@ -32,5 +32,8 @@ std::wstring_view argumentsOfCommandLine(std::wstring_view commandLine);
 std::string temporaryFolder();
 // The running process's id.
 uint32_t currentProcessId();
+// Whether the program runs under Wine rather than Windows (for tests that mark where
+// Wine is known to differ).
+bool runningUnderWine();
 
 }  // namespace orv::platform::win32
