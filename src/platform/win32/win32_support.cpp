@@ -1,5 +1,7 @@
 #include "platform/win32/win32_support.h"
 
+#include "platform/win32/errors.h"
+
 #include <array>
 #include <cstdio>
 
@@ -152,6 +154,14 @@ RuntimeError errorForHresult(HRESULT hr) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
     return RuntimeError(err::kAutomationError, text + " (" + hex + ")");
+}
+
+RuntimeError errorForCode(uint32_t code) {
+    return errorFor(static_cast<DWORD>(code));
+}
+
+RuntimeError errorForHresultBits(uint32_t hresult) {
+    return errorForHresult(static_cast<HRESULT>(hresult));
 }
 
 void checkWin32(BOOL ok) {
