@@ -16,6 +16,9 @@ if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/orvane.rc)
 endif()
 add_executable(orv_app WIN32 ${ORV_APP_SOURCES} ${ORV_APP_RESOURCES})
 set_target_properties(orv_app PROPERTIES OUTPUT_NAME "Pendrel 4")
+# The pictures named in the .rc file lie beside it.
+target_include_directories(orv_app PRIVATE
+  $<$<COMPILE_LANGUAGE:RC>:${CMAKE_CURRENT_SOURCE_DIR}/resources>)
 target_link_libraries(orv_app PRIVATE orv_win32)
 
 # GoogleTest for Windows, built from Debian's googletest sources without our warning
