@@ -120,15 +120,20 @@ int32_t Win32Registry::queryValue(RegKey key, std::string_view name, uint32_t* t
 int32_t Win32Registry::setValue(RegKey key, std::string_view name, uint32_t type,
                                 std::span<const uint8_t> data) {
     std::vector<BYTE> bytes(data.begin(), data.end());
+    size_t count = bytes.size();
     if (isTextType(type)) {
         const std::wstring wide =
             toWide(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        count = wide.size() * sizeof(wchar_t);
         bytes.assign(reinterpret_cast<const BYTE*>(wide.data()),
                      reinterpret_cast<const BYTE*>(wide.data() + wide.size()));
+        // Windows also stores a terminator that follows the counted text in memory without
+        // being counted. A guard that is no terminator keeps the value exactly as given.
+        bytes.push_back(0xFF);
+        bytes.push_back(0xFF);
     }
     return ::RegSetValueExW(toHkey(key), toWide(name).c_str(), 0, type,
-                            bytes.empty() ? nullptr : bytes.data(),
-                            static_cast<DWORD>(bytes.size()));
+                            bytes.empty() ? nullptr : bytes.data(), static_cast<DWORD>(count));
 }
 
 int32_t Win32Registry::enumKey(RegKey key, uint32_t index, std::string& name) {
