@@ -58,7 +58,7 @@ ctest --test-dir build/sanitize -j "$jobs" --output-on-failure
 
 echo "== Windows build"
 install_missing g++-mingw-w64-x86-64 wine wine64 xvfb xauth fonts-wine googletest
-cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build build/windows -j "$jobs"
 

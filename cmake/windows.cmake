@@ -1,6 +1,9 @@
 # The Windows build (cross-compiled with cmake/mingw-w64.cmake): the Windows backends, the
 # program "Pendrel 4.exe" and the Windows test programs, which ctest runs under Wine.
 
+# The simulated machine is for the native tests only.
+set_target_properties(orv_sim PROPERTIES EXCLUDE_FROM_ALL TRUE)
+
 file(GLOB ORV_WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 add_library(orv_win32 STATIC ${ORV_WIN32_SOURCES})
 target_link_libraries(orv_win32 PUBLIC orv_program)

@@ -5,6 +5,7 @@
 #include "platform/context.h"
 #include "platform/error.h"
 #include "platform/filesystem.h"
+#include "platform/system.h"
 #include "platform/win32/machine.h"
 #include "platform/win32/system.h"
 
@@ -31,7 +32,7 @@ class Win32Backend final : public Backend {
         if (scratch_.empty()) {
             static int counter = 0;
             scratch_ = platform::win32::temporaryFolder() + "\\orv-contract-" +
-                       std::to_string(platform::win32::currentProcessId()) + "-" +
+                       std::to_string(platform::system().processId()) + "-" +
                        std::to_string(++counter);
             platform::files().createFolder(scratch_);
         }

@@ -14,7 +14,7 @@
 #include "platform/constants.h"
 #include "platform/context.h"
 #include "platform/registry.h"
-#include "platform/win32/system.h"
+#include "platform/system.h"
 
 namespace orv::platform {
 namespace {
@@ -27,8 +27,8 @@ class Win32RegistryTest : public ::testing::Test {
   protected:
     void SetUp() override {
         static int counter = 0;
-        path_ = "Software\\Orvane Backend Tests\\" + std::to_string(win32::currentProcessId()) +
-                "-" + std::to_string(++counter);
+        path_ = "Software\\Orvane Backend Tests\\" + std::to_string(system().processId()) + "-" +
+                std::to_string(++counter);
         ASSERT_EQ(registry().createKey(kHkeyCurrentUser, path_, key::kAllAccess, key_),
                   status::kSuccess);
     }

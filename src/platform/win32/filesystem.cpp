@@ -33,10 +33,11 @@ bool isDotEntry(const wchar_t* name) {
            (name[0] == L'.' && name[1] == L'.' && name[2] == L'\0');
 }
 
-// Every entry FindFirstFile/FindNextFile give for a pattern, in their order. When the
-// first call finds nothing, onEmpty gets its error code (and may throw).
+// Every entry FindFirstFile/FindNextFile give for a pattern, in their order, without
+// "." and "..". When the first call finds nothing, onEmpty gets its error code (and may
+// throw).
 template <typename OnEmpty>
-std::vector<DirEntry> search(const std::wstring& pattern, bool skipDots, OnEmpty onEmpty) {
+std::vector<DirEntry> search(const std::wstring& pattern, OnEmpty onEmpty) {
     std::vector<DirEntry> entries;
     WIN32_FIND_DATAW data{};
     FindHandle handle(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
@@ -46,7 +47,7 @@ std::vector<DirEntry> search(const std::wstring& pattern, bool skipDots, OnEmpty
         return entries;
     }
     do {
-        if (!(skipDots && isDotEntry(data.cFileName))) {
+        if (!isDotEntry(data.cFileName)) {
             entries.push_back(entryOf(data));
         }
     } while (::FindNextFileW(handle.get(), &data));
@@ -153,7 +154,7 @@ std::wstring withoutTrailingSlash(std::string_view path) {
 }  // namespace
 
 std::vector<DirEntry> Win32FileSystem::find(std::string_view pattern) {
-    return search(toWide(pattern), false, [](DWORD code) {
+    return search(toWide(pattern), [](DWORD code) {
         // A missing file or folder means nothing was found; a bad name or drive fails.
         if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND &&
             code != ERROR_NO_MORE_FILES) {
@@ -168,7 +169,7 @@ std::vector<DirEntry> Win32FileSystem::list(std::string_view folder) {
         pattern += L'\\';
     }
     pattern += L'*';
-    return search(pattern, true, [&folder](DWORD code) {
+    return search(pattern, [&folder](DWORD code) {
         // Only an empty drive root, which has no "." and "..", finds nothing at all.
         if (code == ERROR_FILE_NOT_FOUND) {
             return;

@@ -78,10 +78,6 @@ std::string temporaryFolder() {
     return folder;
 }
 
-uint32_t currentProcessId() {
-    return ::GetCurrentProcessId();
-}
-
 bool runningUnderWine() {
     const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
@@ -108,6 +104,10 @@ std::string Win32System::programFolder() {
 
 std::string Win32System::programBaseName() {
     return baseNameOfModulePath(toUtf8(modulePath()));
+}
+
+uint32_t Win32System::processId() {
+    return ::GetCurrentProcessId();
 }
 
 std::string Win32System::commandLineArguments() {

@@ -13,6 +13,7 @@ class Win32System final : public System {
     std::optional<std::string> computerName() override;
     std::string programFolder() override;
     std::string programBaseName() override;
+    uint32_t processId() override;
     std::string commandLineArguments() override;
     int32_t deviceCaps(WindowHandle window, int32_t index) override;
 };
@@ -30,8 +31,6 @@ std::wstring_view argumentsOfCommandLine(std::wstring_view commandLine);
 
 // The user's folder for temporary files (GetTempPath), without its trailing "\".
 std::string temporaryFolder();
-// The running process's id.
-uint32_t currentProcessId();
 // Whether the program runs under Wine rather than Windows (for tests that mark where
 // Wine is known to differ).
 bool runningUnderWine();
