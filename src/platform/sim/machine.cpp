@@ -27,6 +27,10 @@ Machine::Machine()
     clock_->setNow(DateTime{2026, 12, 9, 14, 5, 7, 0});
     // The running program's folder exists, as it does for any running program.
     files_->createFolderTree(system_->programFolder());
+    // So do the user's special folders.
+    for (const auto& [csidl, path] : SimShell::defaultSpecialFolders()) {
+        files_->createFolderTree(path);
+    }
     platform_.system = system_.get();
     platform_.clock = clock_.get();
     platform_.files = files_.get();

@@ -3,6 +3,7 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/filesystem.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/profile.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/shell.h"
@@ -21,7 +22,8 @@ Win32Machine::Win32Machine()
       dialogs_(std::make_unique<Win32Dialogs>()),
       shell_(std::make_unique<Win32Shell>()),
       registry_(std::make_unique<Win32Registry>()),
-      shortcuts_(std::make_unique<Win32Shortcuts>()) {
+      shortcuts_(std::make_unique<Win32Shortcuts>()),
+      gdi_(std::make_unique<Win32Gdi>()) {
     platform_.system = system_.get();
     platform_.clock = clock_.get();
     platform_.files = files_.get();
@@ -30,7 +32,8 @@ Win32Machine::Win32Machine()
     platform_.shell = shell_.get();
     platform_.registry = registry_.get();
     platform_.shortcuts = shortcuts_.get();
-    // The window and GDI layers install their own Windows backends.
+    platform_.gdi = gdi_.get();
+    // The window layer installs its own Windows backend.
 }
 
 Win32Machine::~Win32Machine() = default;

@@ -17,6 +17,7 @@ class Win32Dialogs;
 class Win32Shell;
 class Win32Registry;
 class Win32Shortcuts;
+class Win32Gdi;
 
 class Win32Machine {
   public:
@@ -38,6 +39,7 @@ class Win32Machine {
     std::unique_ptr<Win32Shell> shell_;
     std::unique_ptr<Win32Registry> registry_;
     std::unique_ptr<Win32Shortcuts> shortcuts_;
+    std::unique_ptr<Win32Gdi> gdi_;
     Platform platform_;
 };
 
