@@ -1,7 +1,7 @@
 #include "platform/win32/gdi.h"
 
 #include "platform/constants.h"
-#include "platform/win32/gdi_support.h"
+#include "platform/win32/win32_support.h"
 
 namespace orv::platform::win32 {
 
@@ -109,7 +109,7 @@ std::optional<BitmapInfo> Win32Gdi::getObject(GdiObject o) {
 }
 
 BitmapHandle Win32Gdi::loadBitmapResource(std::string_view name) {
-    const std::wstring wide = gdiWide(name);
+    const std::wstring wide = toWide(name);
     HANDLE image = ::LoadImageW(::GetModuleHandleW(nullptr), wide.c_str(), IMAGE_BITMAP, 0, 0,
                                 LR_CREATEDIBSECTION);
     return ours(static_cast<HGDIOBJ>(image));
@@ -120,7 +120,7 @@ DcHandle Win32Gdi::createCompatibleDc(DcHandle dc) {
 }
 
 DcHandle Win32Gdi::createDc(std::string_view driver) {
-    const std::wstring wide = gdiWide(driver);
+    const std::wstring wide = toWide(driver);
     return ours(::CreateDCW(wide.c_str(), nullptr, nullptr, nullptr));
 }
 
