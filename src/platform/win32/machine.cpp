@@ -9,6 +9,7 @@
 #include "platform/win32/shell.h"
 #include "platform/win32/shortcuts.h"
 #include "platform/win32/system.h"
+#include "platform/win32/ui.h"
 #include "platform/win32/win32_support.h"
 
 namespace orv::platform::win32 {
@@ -23,7 +24,8 @@ Win32Machine::Win32Machine()
       shell_(std::make_unique<Win32Shell>()),
       registry_(std::make_unique<Win32Registry>()),
       shortcuts_(std::make_unique<Win32Shortcuts>()),
-      gdi_(std::make_unique<Win32Gdi>()) {
+      gdi_(std::make_unique<Win32Gdi>()),
+      ui_(std::make_unique<Win32Ui>()) {
     platform_.system = system_.get();
     platform_.clock = clock_.get();
     platform_.files = files_.get();
@@ -33,7 +35,7 @@ Win32Machine::Win32Machine()
     platform_.registry = registry_.get();
     platform_.shortcuts = shortcuts_.get();
     platform_.gdi = gdi_.get();
-    // The window layer installs its own Windows backend.
+    platform_.ui = ui_.get();
 }
 
 Win32Machine::~Win32Machine() = default;

@@ -18,6 +18,7 @@ class Win32Shell;
 class Win32Registry;
 class Win32Shortcuts;
 class Win32Gdi;
+class Win32Ui;
 
 class Win32Machine {
   public:
@@ -40,6 +41,7 @@ class Win32Machine {
     std::unique_ptr<Win32Registry> registry_;
     std::unique_ptr<Win32Shortcuts> shortcuts_;
     std::unique_ptr<Win32Gdi> gdi_;
+    std::unique_ptr<Win32Ui> ui_;
     Platform platform_;
 };
 
