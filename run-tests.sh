@@ -2,23 +2,49 @@
 # Builds and runs every test of the project on a Debian machine: the native unit and
 # contract tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and the Windows build with its contract tests under Wine. Installs what it needs.
+#
+# ORV_JOBS sets the number of parallel build and test jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc)
+jobs=${ORV_JOBS:-$(nproc)}
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev googletest)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ "${#missing[@]}" -gt 0 ]; then
+# Installs the Debian packages that are missing, with one "apt-get update" per run.
+apt_updated=""
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ "${#missing[@]}" -eq 0 ] && return 0
   echo "== installing: ${missing[*]}"
-  sudo_cmd=""
+  local sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-  $sudo_cmd apt-get update -qq
+  if [ -z "$apt_updated" ]; then
+    $sudo_cmd apt-get update -qq
+    apt_updated=1
+  fi
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The Windows tests, run inside one virtual display session (see windows_stage).
+if [ "${1:-}" = "--windows-tests-in-display" ]; then
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  echo "== creating the Wine prefix"
+  timeout 180 wine wineboot -i
+  timeout 120 wineserver -w
+  # Without a window manager every closed window would cost two seconds.
+  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+  timeout 60 wineserver -w
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  echo "== Windows tests under Wine"
+  status=0
+  timeout 900 ctest --test-dir build/windows -j "$jobs" --output-on-failure || status=$?
+  timeout 60 wineserver -k || true
+  exit "$status"
 fi
+
+install_missing cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev googletest
 
 echo "== native build and tests"
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug
@@ -29,3 +55,15 @@ echo "== sanitizer build and tests"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize -j "$jobs" --output-on-failure
+
+echo "== Windows build"
+install_missing g++-mingw-w64-x86-64 wine wine64 xvfb xauth fonts-wine googletest
+cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+cmake --build build/windows -j "$jobs"
+
+# A fresh Wine prefix for every run.
+export WINEPREFIX="$PWD/build/wine-prefix"
+rm -rf "$WINEPREFIX"
+export ORV_JOBS="$jobs"
+timeout 1200 xvfb-run -a "$0" --windows-tests-in-display

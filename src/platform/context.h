@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace orv::platform {
@@ -26,8 +29,12 @@ class Gdi;
 struct ProcessState {
     // Pixels per logical inch as the twips conversion first read it; 0 until read.
     int32_t twipsPixelsPerInch = 0;
-    // Names of the loaded windows, in load order, until the window layer keeps them.
+    // Names of the loaded windows, in load order, kept by the window layer.
     std::vector<std::string> loadedWindows;
+    // The window layer's objects that live as long as the process, one per type: the
+    // persistent window instances (each created on first use) and the layer's own
+    // bookkeeping. Destroying them never touches the platform.
+    std::map<std::type_index, std::shared_ptr<void>> windowObjects;
 };
 
 // The facilities of one machine. The pointers are not owned.

@@ -30,6 +30,8 @@ constexpr std::array kErrorTable{
     ErrorRow{err::kPathFileAccessError, "Path/File access error"},
     ErrorRow{err::kPathNotFound, "Path not found"},
     ErrorRow{err::kObjectNotSet, "Object variable or With block variable not set"},
+    ErrorRow{err::kObjectUnloaded, "Object was unloaded"},
+    ErrorRow{err::kInvalidPropertyValue, "Invalid property value"},
     ErrorRow{err::kCannotCreateObject, "ActiveX component can't create object"},
     ErrorRow{err::kAutomationError, "Automation error"},
     ErrorRow{err::kTimedOut, "The operation timed out"},

@@ -31,6 +31,8 @@ inline constexpr int32_t kDiskNotReady = 71;
 inline constexpr int32_t kPathFileAccessError = 75;
 inline constexpr int32_t kPathNotFound = 76;
 inline constexpr int32_t kObjectNotSet = 91;
+inline constexpr int32_t kObjectUnloaded = 364;
+inline constexpr int32_t kInvalidPropertyValue = 380;
 inline constexpr int32_t kCannotCreateObject = 429;
 inline constexpr int32_t kAutomationError = 440;
 // The program's own failures that have no conventional number.

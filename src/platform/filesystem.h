@@ -43,13 +43,16 @@ class FileSystem {
     virtual ~FileSystem() = default;
 
     // FindFirstFile/FindNextFile: the entries that match the pattern, whose last
-    // component may hold "*" and "?". Nothing found is an empty result; an invalid path
+    // component may hold "*" and "?", in listing order and never "." or "..". Nothing
+    // found, also below a folder that does not exist, is an empty result; an invalid path
     // or a drive that is not ready throws.
     virtual std::vector<DirEntry> find(std::string_view pattern) = 0;
     // The entries lying directly in a folder (no "." or ".."), in the order Windows
-    // lists them. Throws err::kPathNotFound when the folder does not exist.
+    // lists them (NTFS: by upper-cased name). Throws err::kPathNotFound when the folder
+    // does not exist.
     virtual std::vector<DirEntry> list(std::string_view folder) = 0;
-    // The entry at a path, or no value when nothing is there.
+    // The entry at a path, or no value when nothing is there. A drive root ("C:\") and a
+    // folder named with a trailing "\" are found; a file named with one is not.
     virtual std::optional<DirEntry> stat(std::string_view path) = 0;
 
     // Creates one folder level (CreateDirectory): throws when it exists or its parent
@@ -61,8 +64,9 @@ class FileSystem {
     virtual void deleteFolderTree(std::string_view path, bool force) = 0;
     // Deletes a file; force also removes a read-only file.
     virtual void deleteFile(std::string_view path, bool force) = 0;
-    // Copies a file to a full destination path; without overwrite an existing
-    // destination throws err::kFileAlreadyExists.
+    // Copies a file to a full destination path, with its attributes; without overwrite an
+    // existing destination throws err::kFileAlreadyExists, and a read-only or hidden one
+    // is refused with err::kPermissionDenied (as CopyFile does).
     virtual void copyFile(std::string_view from, std::string_view to, bool overwrite) = 0;
     // Puts a file in the place of another in one step, replacing it (MoveFileEx with
     // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). On failure both stay as they were.

@@ -21,6 +21,9 @@ class System {
     virtual std::string programFolder() = 0;
     // The running program's file name without its final extension ("Pendrel 4").
     virtual std::string programBaseName() = 0;
+    // The running process's id (GetCurrentProcessId): unique among the processes that
+    // run on the computer at the same time.
+    virtual uint32_t processId() = 0;
     // The argument text that follows the program's own name on the command line.
     virtual std::string commandLineArguments() = 0;
     // GetDeviceCaps(index) on the device context of the window (GetDC/ReleaseDC).

@@ -17,8 +17,16 @@ bool winSetINISetting(std::string_view file, std::string_view section, std::stri
 // ".") when stripExtension is set.
 OptText winGetBaseFileName(std::string_view path, bool stripExtension);
 
+// The quiet tests: any failure gives false, without a report. A "*" or "?" in the last
+// name makes a test true when any entry matches. Hidden and system entries count.
+//
+// True for an existing folder, and also for an existing file ("C:\", "C:\Apps\" too).
 bool winFolderExists(std::string_view path);
+// True for an existing file, normal, hidden or system; false for a folder.
 bool winFileExists(std::string_view path);
+// Whether a folder can be made (and removed again) in the folder. The probe is named
+// after the computer and this process ("~PC7-4242"), and a name that is taken is passed
+// over for the next ("~PC7-4242-2").
 bool winFolderIsWritable(std::string_view folder);
 
 }  // namespace orv

@@ -10,10 +10,12 @@ namespace {
 
 class SimBackend final : public Backend {
   public:
-    std::string scratchFolder() override { return "C:\\Scratch"; }
+    SimBackend() { machine_->files().createFolder(kScratch); }
+    std::string scratchFolder() override { return kScratch; }
     bool isWindows() const override { return false; }
 
   private:
+    static constexpr const char* kScratch = "C:\\Scratch";
     platform::sim::ScopedMachine machine_;
 };
 

@@ -1,4 +1,5 @@
-// Simulated clock: virtual time that only sleeps move. A sleep never waits.
+// Simulated clock: virtual time that only sleeps and advance() move. A sleep never waits.
+// The simulated machine has no time zone: its local time is also its file-time base.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +16,13 @@ class SimClock final : public Clock {
     void sleep(uint32_t milliseconds) override;
     LocaleInfo locale() override { return locale_; }
 
+    // The current time in Windows file-time units (100 ns since 1601-01-01).
+    int64_t fileTimeNow();
+
+    // Sets the local date and time; later readings count on from it.
     void setNow(const DateTime& when);
     void setLocale(LocaleInfo locale) { locale_ = std::move(locale); }
-    // Moves virtual time on, as a sleep does.
+    // Moves virtual time on, as a sleep does, and then calls every listener.
     void advance(uint32_t milliseconds);
     // Milliseconds of virtual time since the machine started.
     uint64_t elapsedMilliseconds() const { return elapsed_; }

@@ -1,26 +1,173 @@
-// Simulated file system: in memory, with Windows path rules.
+// Simulated file system: in memory, with Windows path rules (see win_path.h).
+//
+// Volumes: drive C: exists from the start; a test adds drives ("D:") and shares
+// ("\\server\share") with addVolume. A path on a volume that does not exist is a path
+// that is not found.
+//
+// Listing order: list() and find() give a folder's entries in the order NTFS lists them,
+// an ordinal comparison of the upper-cased names ("A", "b", "C", "_d": "_" sorts after
+// the letters because it does after their capitals). Never "." or "..".
+//
+// Times: creating a file or folder sets its creation and modification times from the
+// machine's clock; writing and appending set the modification time; adding or removing
+// an entry sets the folder's modification time. A copy keeps the source's modification
+// time and gets a creation time of its own (an overwritten destination keeps its own).
+//
+// Attributes: new files have the archive bit. A copy takes over the source's
+// attributes. Read-only files cannot be written, appended to, replaced, or deleted
+// without force; a copy onto a read-only or hidden file is refused, as CopyFile does.
+//
+// Failures throw RuntimeError: err::kFileNotFound (53) for a missing file,
+// err::kPathNotFound (76) for a missing folder on the way (or volume) and for removing
+// a file as a folder,
+// err::kFileAlreadyExists (58), err::kPermissionDenied (70) for read-only entries,
+// denied folders, held files and entries of the wrong kind, err::kPathFileAccessError
+// (75) for removing a folder that is not empty, err::kDiskFull (61), err::kDiskNotReady
+// (71) and err::kBadFileName (52) for a path Windows would not take.
+//
+// Test controls:
+// - denyWrites(folder): an access rule, not the read-only attribute. Creating, writing,
+//   appending to, copying into, replacing, deleting and changing attributes of anything
+//   inside the folder, at any depth, fails with err::kPermissionDenied. Reading and
+//   listing still work. The folder itself follows its parent's rule.
+// - setCapacity(volume, bytes): the total size of the files on the volume may not pass
+//   it. A write, append or copy that does not fit writes the bytes that fit and then
+//   fails with err::kDiskFull, as a disk filling up under Windows leaves a partly
+//   written file; an overwritten destination has lost its old content by then.
+//   replaceFile and rewriteFile never leave a partial file.
+// - holdOpen(path): another process holds the file open without sharing: reading,
+//   writing, appending, copying from or onto it, replacing it (or with it) and deleting
+//   it (or its folder tree) fail with err::kPermissionDenied, like a sharing violation.
+//   Its attributes can still be read and listed.
+// - failNext / failAlways: a chosen operation on a chosen path throws a chosen error
+//   (see FileOp); the error's number and text are the caller's.
+// - setVolumeReady(volume, false): every call on the volume throws err::kDiskNotReady.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/error.h"
 #include "platform/filesystem.h"
-#include "platform/sim/not_built.h"
+#include "platform/sim/clock.h"
+#include "platform/sim/win_path.h"
 
 namespace orv::platform::sim {
 
+// The operations a test can make fail. A copy or a replacement matches when either of
+// its two paths matches; Any matches every operation.
+enum class FileOp {
+    Any,
+    Find,
+    List,
+    Stat,
+    CreateFolder,
+    RemoveFolder,
+    DeleteFolderTree,
+    DeleteFile,
+    Copy,
+    Replace,
+    Append,
+    Read,
+    Write,
+    SetAttributes,
+};
+
 class SimFileSystem final : public FileSystem {
   public:
-    std::vector<DirEntry> find(std::string_view) override { notBuilt("find"); }
-    std::vector<DirEntry> list(std::string_view) override { notBuilt("list"); }
-    std::optional<DirEntry> stat(std::string_view) override { notBuilt("stat"); }
-    void createFolder(std::string_view) override { notBuilt("createFolder"); }
-    void removeFolder(std::string_view) override { notBuilt("removeFolder"); }
-    void deleteFolderTree(std::string_view, bool) override { notBuilt("deleteFolderTree"); }
-    void deleteFile(std::string_view, bool) override { notBuilt("deleteFile"); }
-    void copyFile(std::string_view, std::string_view, bool) override { notBuilt("copyFile"); }
-    void replaceFile(std::string_view, std::string_view) override { notBuilt("replaceFile"); }
-    void appendToFile(std::string_view, std::string_view) override { notBuilt("appendToFile"); }
-    std::string readFile(std::string_view) override { notBuilt("readFile"); }
-    void writeFile(std::string_view, std::string_view) override { notBuilt("writeFile"); }
-    void setAttributes(std::string_view, uint32_t) override { notBuilt("setAttributes"); }
+    explicit SimFileSystem(SimClock& clock);
+    ~SimFileSystem() override;
+    SimFileSystem(const SimFileSystem&) = delete;
+    SimFileSystem& operator=(const SimFileSystem&) = delete;
+
+    std::vector<DirEntry> find(std::string_view pattern) override;
+    std::vector<DirEntry> list(std::string_view folder) override;
+    std::optional<DirEntry> stat(std::string_view path) override;
+    void createFolder(std::string_view path) override;
+    void removeFolder(std::string_view path) override;
+    void deleteFolderTree(std::string_view path, bool force) override;
+    void deleteFile(std::string_view path, bool force) override;
+    void copyFile(std::string_view from, std::string_view to, bool overwrite) override;
+    void replaceFile(std::string_view from, std::string_view to) override;
+    void appendToFile(std::string_view path, std::string_view bytes) override;
+    std::string readFile(std::string_view path) override;
+    void writeFile(std::string_view path, std::string_view bytes) override;
+    void setAttributes(std::string_view path, uint32_t attributes) override;
+
+    // Writes a whole file in one step or not at all: every rule is checked first (and
+    // FileOp::Write faults), so a refused or failed write leaves the file byte-identical.
+    // The settings-file engine writes through this.
+    Status rewriteFile(std::string_view path, std::string_view bytes);
+
+    // ---- Test controls ----
+
+    // Adds a drive ("D:") or a share ("\\server\share"), empty. Adding one that exists
+    // changes nothing.
+    void addVolume(std::string_view root);
+    void setVolumeReady(std::string_view root, bool ready);
+    // No value: no limit (the default).
+    void setCapacity(std::string_view root, std::optional<uint64_t> bytes);
+    // The total size of the files on a volume.
+    uint64_t usedBytes(std::string_view root);
+
+    // Creates a folder and every missing folder above it (fixtures; rules apply).
+    void createFolderTree(std::string_view path);
+    void setTimes(std::string_view path, FileTime created, FileTime modified);
+
+    void denyWrites(std::string_view folder);
+    void allowWrites(std::string_view folder);
+    void holdOpen(std::string_view path);
+    void releaseHold(std::string_view path);
+
+    void failNext(FileOp op, std::string_view path, RuntimeError error);
+    void failAlways(FileOp op, std::string_view path, RuntimeError error);
+    void clearFailures();
+
+    bool exists(std::string_view path);
+
+  private:
+    struct Node;
+    struct Volume;
+    struct Fault {
+        FileOp op;
+        std::string key;
+        RuntimeError error;
+        bool once;
+    };
+    struct Located;
+
+    // Path resolution.
+    Volume* volumeOf(const WindowsPath& path);
+    Located locate(const WindowsPath& path);
+    Located locateExisting(std::string_view path, FileOp op);
+    Node& requireParentFolder(const Located& at);
+
+    // Rules.
+    void checkFault(FileOp op, const WindowsPath& path);
+    void checkWritable(const WindowsPath& path);
+    void checkNotHeld(const WindowsPath& path);
+    uint64_t freeBytes(Volume& volume) const;
+
+    // Changes.
+    Node& addNode(Node& parent, const std::string& name, bool folder);
+    void removeNode(Node& parent, const std::string& name);
+    void storeBytes(Volume& volume, Node& file, std::string_view bytes, bool append);
+    void deleteTree(const WindowsPath& path, Node& parent, Node& folder, bool force);
+
+    DirEntry entryOf(const Node& node) const;
+    FileTime now();
+
+    SimClock& clock_;
+    std::map<std::string, std::unique_ptr<Volume>> volumes_;
+    std::set<std::string> deniedFolders_;
+    std::set<std::string> heldFiles_;
+    std::vector<Fault> faults_;
 };
 
 }  // namespace orv::platform::sim

@@ -16,7 +16,7 @@ namespace orv::platform::sim {
 Machine::Machine()
     : system_(std::make_unique<SimSystem>()),
       clock_(std::make_unique<SimClock>()),
-      files_(std::make_unique<SimFileSystem>()),
+      files_(std::make_unique<SimFileSystem>(*clock_)),
       profiles_(std::make_unique<SimProfileFiles>(*files_)),
       dialogs_(std::make_unique<SimDialogs>()),
       shell_(std::make_unique<SimShell>(*this)),
@@ -25,6 +25,12 @@ Machine::Machine()
       ui_(std::make_unique<SimUi>(*this)),
       gdi_(std::make_unique<SimGdi>()) {
     clock_->setNow(DateTime{2026, 12, 9, 14, 5, 7, 0});
+    // The running program's folder exists, as it does for any running program.
+    files_->createFolderTree(system_->programFolder());
+    // So do the user's special folders.
+    for (const auto& [csidl, path] : SimShell::defaultSpecialFolders()) {
+        files_->createFolderTree(path);
+    }
     platform_.system = system_.get();
     platform_.clock = clock_.get();
     platform_.files = files_.get();

@@ -1,4 +1,6 @@
 // A simulated machine: every facility in memory, deterministic, with a virtual clock.
+// It starts at 09/12/2026 14:05:07.000 with drive C: and the default program's folder
+// ("C:\Program") in its file system.
 #pragma once
 
 #include <memory>

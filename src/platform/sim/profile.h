@@ -1,26 +1,43 @@
-// Simulated settings files: the private-profile rules applied to simulated files.
+// Simulated settings files: GetPrivateProfileString / WritePrivateProfileString on the
+// simulated files, with the text rules of profile_text.h.
+//
+// Reading never fails: a file that cannot be read (missing, held open by another
+// process without sharing, on a drive that is not ready) gives no value, as Windows
+// gives the default. Every read and write works on the file afresh, so a change made
+// behind the engine's back is seen at once.
+//
+// Writing reads the file, edits the text and writes it back in one step through
+// SimFileSystem::rewriteFile, so a refused write (read-only file, folder that denies
+// writes, file held open, disk full) returns the failure and leaves the file
+// byte-identical. Deleting a key that is not there succeeds and changes nothing, except
+// that in a missing file it leaves an empty file, as Windows does.
 #pragma once
+
+#include <optional>
 
 #include "platform/profile.h"
 #include "platform/sim/filesystem.h"
-#include "platform/sim/not_built.h"
 
 namespace orv::platform::sim {
 
 class SimProfileFiles final : public ProfileFiles {
   public:
     explicit SimProfileFiles(SimFileSystem& files) : files_(files) {}
-    std::optional<std::string> readString(std::string_view, std::string_view,
-                                          std::string_view) override {
-        notBuilt("readString");
-    }
-    Status writeString(std::string_view, std::string_view, std::string_view,
-                       const std::optional<std::string>&) override {
-        notBuilt("writeString");
-    }
+
+    std::optional<std::string> readString(std::string_view file, std::string_view section,
+                                          std::string_view key) override;
+    Status writeString(std::string_view file, std::string_view section, std::string_view key,
+                       const std::optional<std::string>& value) override;
+
+    // The next read or write throws this error instead of doing its work, as an
+    // unexpected failure of the platform call would.
+    void failNextRead(RuntimeError error) { nextReadFailure_ = std::move(error); }
+    void failNextWrite(RuntimeError error) { nextWriteFailure_ = std::move(error); }
 
   private:
     SimFileSystem& files_;
+    std::optional<RuntimeError> nextReadFailure_;
+    std::optional<RuntimeError> nextWriteFailure_;
 };
 
 }  // namespace orv::platform::sim

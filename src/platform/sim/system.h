@@ -14,6 +14,7 @@ class SimSystem final : public System {
     std::optional<std::string> computerName() override { return computerName_; }
     std::string programFolder() override { return programFolder_; }
     std::string programBaseName() override { return programBaseName_; }
+    uint32_t processId() override { return processId_; }
     std::string commandLineArguments() override { return arguments_; }
     int32_t deviceCaps(WindowHandle window, int32_t index) override;
 
@@ -24,6 +25,7 @@ class SimSystem final : public System {
         programFolder_ = std::move(folder);
         programBaseName_ = std::move(baseName);
     }
+    void setProcessId(uint32_t id) { processId_ = id; }
     void setCommandLineArguments(std::string arguments) { arguments_ = std::move(arguments); }
     void setPixelsPerInch(int32_t value) { pixelsPerInch_ = value; }
     // How often a device context was taken for deviceCaps (each one is given back).
@@ -35,6 +37,7 @@ class SimSystem final : public System {
     std::optional<std::string> computerName_ = std::string("PC1");
     std::string programFolder_ = "C:\\Program";
     std::string programBaseName_ = "Orvane";
+    uint32_t processId_ = 4242;
     std::string arguments_;
     int32_t pixelsPerInch_ = 96;
     int deviceContextsTaken_ = 0;

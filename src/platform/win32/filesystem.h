@@ -1,0 +1,25 @@
+// The Windows file system, through the wide file calls.
+#pragma once
+
+#include "platform/filesystem.h"
+
+namespace orv::platform::win32 {
+
+class Win32FileSystem final : public FileSystem {
+  public:
+    std::vector<DirEntry> find(std::string_view pattern) override;
+    std::vector<DirEntry> list(std::string_view folder) override;
+    std::optional<DirEntry> stat(std::string_view path) override;
+    void createFolder(std::string_view path) override;
+    void removeFolder(std::string_view path) override;
+    void deleteFolderTree(std::string_view path, bool force) override;
+    void deleteFile(std::string_view path, bool force) override;
+    void copyFile(std::string_view from, std::string_view to, bool overwrite) override;
+    void replaceFile(std::string_view from, std::string_view to) override;
+    void appendToFile(std::string_view path, std::string_view bytes) override;
+    std::string readFile(std::string_view path) override;
+    void writeFile(std::string_view path, std::string_view bytes) override;
+    void setAttributes(std::string_view path, uint32_t attributes) override;
+};
+
+}  // namespace orv::platform::win32

@@ -1,0 +1,213 @@
+// The file-system semantics with Windows path rules that the program relies on, held
+// against both backends.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "contract/backend.h"
+#include "platform/context.h"
+#include "platform/error.h"
+#include "platform/filesystem.h"
+
+namespace orv::contract {
+namespace {
+
+using platform::DirEntry;
+
+std::vector<std::string> namesOf(const std::vector<DirEntry>& entries) {
+    std::vector<std::string> names;
+    for (const DirEntry& entry : entries) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+class PathsContract : public testing::Test {
+  protected:
+    void SetUp() override {
+        backend_ = makeBackend();
+        root_ = backend_->scratchFolder();
+    }
+
+    std::string at(const std::string& name) const { return root_ + "\\" + name; }
+    platform::FileSystem& files() { return platform::files(); }
+
+    // The error number of a failing call; 0 when it succeeds.
+    static int32_t failureOf(const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const RuntimeError& error) {
+            return error.number();
+        }
+        return 0;
+    }
+
+    std::unique_ptr<Backend> backend_;
+    std::string root_;
+};
+
+TEST_F(PathsContract, NamesAreCaseInsensitiveAndCasePreserving) {
+    files().createFolder(at("Sub"));
+    files().writeFile(at("Sub\\File.TXT"), "content");
+    EXPECT_EQ(files().readFile(at("SUB\\file.txt")), "content");
+    EXPECT_EQ(namesOf(files().list(at("sub"))), std::vector<std::string>{"File.TXT"});
+    EXPECT_EQ(namesOf(files().find(at("sub\\FILE.*"))), std::vector<std::string>{"File.TXT"});
+    EXPECT_EQ(failureOf([&] { files().createFolder(at("SUB")); }), err::kFileAlreadyExists);
+    files().writeFile(at("sub\\FILE.txt"), "again");
+    EXPECT_EQ(namesOf(files().list(at("Sub"))), std::vector<std::string>{"File.TXT"});
+}
+
+TEST_F(PathsContract, ListingOrderIsCaseInsensitiveByName) {
+    files().createFolder(at("Order"));
+    for (const char* name : {"b.txt", "C.txt", "a1.txt", "Z", "10", "9"}) {
+        files().writeFile(at(std::string("Order\\") + name), "");
+    }
+    const std::vector<std::string> expected{"10", "9", "a1.txt", "b.txt", "C.txt", "Z"};
+    EXPECT_EQ(namesOf(files().list(at("Order"))), expected);
+    EXPECT_EQ(namesOf(files().find(at("Order\\*"))), expected);
+}
+
+TEST_F(PathsContract, FindMatchesPatternsInTheLastName) {
+    files().createFolder(at("F"));
+    for (const char* name :
+         {"Front.accdb", "Front.old.accdb", "README", "back.ACCDB", "a.txt", "ab.txt"}) {
+        files().writeFile(at(std::string("F\\") + name), "");
+    }
+    files().createFolder(at("F\\Restore"));
+    files().createFolder(at("Empty"));
+    struct Row {
+        const char* pattern;
+        std::vector<std::string> expected;
+        bool differsUnderWine = false;
+    };
+    const std::vector<Row> rows{
+        {"F\\*.accdb", {"back.ACCDB", "Front.accdb", "Front.old.accdb"}},
+        {"F\\*.*",
+         {"a.txt", "ab.txt", "back.ACCDB", "Front.accdb", "Front.old.accdb", "README", "Restore"}},
+        {"F\\front.*", {"Front.accdb", "Front.old.accdb"}},
+        {"F\\?EADME", {"README"}},
+        // A "?" before the "." also matches nothing; Wine's "?" always takes one character.
+        {"F\\a?.txt", {"a.txt", "ab.txt"}, true},
+        {"F\\Re*", {"README", "Restore"}},
+        {"F\\Restore", {"Restore"}},
+        {"F\\none*", {}},
+        {"F\\none", {}},
+        {"Missing\\*", {}},
+        {"Empty\\*", {}},
+    };
+    for (const Row& row : rows) {
+        if (row.differsUnderWine && backend_->isWindows()) {
+            continue;  // differs under Wine
+        }
+        SCOPED_TRACE(row.pattern);
+        EXPECT_EQ(namesOf(files().find(at(row.pattern))), row.expected);
+    }
+}
+
+TEST_F(PathsContract, StatOfFoldersFilesAndTrailingSeparators) {
+    files().writeFile(at("file.txt"), "abc");
+    const std::optional<DirEntry> folder = files().stat(root_ + "\\");
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(folder->isFolder());
+    const std::optional<DirEntry> file = files().stat(at("file.txt"));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_FALSE(file->isFolder());
+    EXPECT_EQ(file->size, 3u);
+    EXPECT_NE(file->attributes & platform::kAttrArchive, 0u);
+    EXPECT_FALSE(files().stat(at("file.txt\\")).has_value());
+    EXPECT_FALSE(files().stat(at("missing.txt")).has_value());
+    EXPECT_FALSE(files().stat(at("missing\\file.txt")).has_value());
+    EXPECT_TRUE(files().stat(root_.substr(0, 3))->isFolder());  // the drive root
+    files().setAttributes(at("file.txt"), platform::kAttrHidden);
+    EXPECT_EQ(files().stat(at("file.txt"))->attributes &
+                  (platform::kAttrHidden | platform::kAttrReadOnly),
+              uint32_t{platform::kAttrHidden});
+}
+
+TEST_F(PathsContract, FailuresCarryTheProgramsNumbers) {
+    files().writeFile(at("a.txt"), "abc");
+    files().writeFile(at("ro.txt"), "ro");
+    files().setAttributes(at("ro.txt"), platform::kAttrReadOnly);
+    files().createFolder(at("Full"));
+    files().writeFile(at("Full\\x"), "");
+    // Wine run as root writes read-only files: it cannot refuse what Unix lets root do.
+    struct Row {
+        const char* what;
+        std::function<void()> call;
+        int32_t expected;
+        bool differsUnderWine = false;
+    };
+    const std::vector<Row> rows{
+        {"read a missing file", [&] { files().readFile(at("none.txt")); }, err::kFileNotFound},
+        {"read in a missing folder", [&] { files().readFile(at("None\\a.txt")); },
+         err::kPathNotFound},
+        {"create an existing folder", [&] { files().createFolder(at("Full")); },
+         err::kFileAlreadyExists},
+        {"create in a missing folder", [&] { files().createFolder(at("None\\Sub")); },
+         err::kPathNotFound},
+        {"remove a folder that is not empty", [&] { files().removeFolder(at("Full")); },
+         err::kPathFileAccessError},
+        {"delete a missing file", [&] { files().deleteFile(at("none.txt"), false); },
+         err::kFileNotFound},
+        {"delete a read-only file", [&] { files().deleteFile(at("ro.txt"), false); },
+         err::kPermissionDenied},
+        {"write a read-only file", [&] { files().writeFile(at("ro.txt"), "x"); },
+         err::kPermissionDenied, true},
+        {"append to a read-only file", [&] { files().appendToFile(at("ro.txt"), "x"); },
+         err::kPermissionDenied, true},
+        {"write in a missing folder", [&] { files().writeFile(at("None\\a.txt"), "x"); },
+         err::kPathNotFound},
+        {"copy onto an existing file", [&] { files().copyFile(at("a.txt"), at("Full\\x"), false); },
+         err::kFileAlreadyExists},
+        {"copy onto a read-only file", [&] { files().copyFile(at("a.txt"), at("ro.txt"), true); },
+         err::kPermissionDenied, true},
+        {"copy a missing file", [&] { files().copyFile(at("none.txt"), at("b.txt"), true); },
+         err::kFileNotFound},
+        {"list a missing folder", [&] { files().list(at("None")); }, err::kPathNotFound},
+    };
+    for (const Row& row : rows) {
+        if (row.differsUnderWine && backend_->isWindows()) {
+            continue;  // differs under Wine
+        }
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(failureOf(row.call), row.expected);
+    }
+    EXPECT_EQ(files().readFile(at("a.txt")), "abc");
+    EXPECT_EQ(files().readFile(at("ro.txt")), "ro");
+    files().deleteFile(at("ro.txt"), true);
+    EXPECT_FALSE(files().stat(at("ro.txt")).has_value());
+}
+
+TEST_F(PathsContract, CopyReplaceAppendAndTreeDeletion) {
+    files().writeFile(at("source.txt"), "new");
+    files().setAttributes(at("source.txt"), platform::kAttrReadOnly);
+    files().copyFile(at("source.txt"), at("copy.txt"), false);
+    EXPECT_EQ(files().readFile(at("copy.txt")), "new");
+    EXPECT_NE(files().stat(at("copy.txt"))->attributes & platform::kAttrReadOnly, 0u);
+    files().setAttributes(at("copy.txt"), platform::kAttrNormal);
+
+    files().writeFile(at("target.txt"), "old");
+    files().replaceFile(at("copy.txt"), at("target.txt"));
+    EXPECT_FALSE(files().stat(at("copy.txt")).has_value());
+    EXPECT_EQ(files().readFile(at("target.txt")), "new");
+
+    files().appendToFile(at("app.log"), "one\r\n");
+    files().appendToFile(at("APP.LOG"), "two\r\n");
+    EXPECT_EQ(files().readFile(at("app.log")), "one\r\ntwo\r\n");
+
+    files().createFolder(at("Tree"));
+    files().createFolder(at("Tree\\Inner"));
+    files().writeFile(at("Tree\\Inner\\locked.txt"), "x");
+    files().setAttributes(at("Tree\\Inner\\locked.txt"), platform::kAttrReadOnly);
+    files().deleteFolderTree(at("Tree"), true);
+    EXPECT_FALSE(files().stat(at("Tree")).has_value());
+    files().createFolder(at("Probe"));
+    files().removeFolder(at("Probe"));
+    EXPECT_FALSE(files().stat(at("Probe")).has_value());
+    files().setAttributes(at("source.txt"), platform::kAttrNormal);
+}
+
+}  // namespace
+}  // namespace orv::contract

@@ -1,0 +1,180 @@
+// The Windows file system backend against the real API: the error numbers it maps, the
+// names it keeps and the forced deletes it does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "contract/backend.h"
+#include "platform/context.h"
+#include "platform/error.h"
+#include "platform/filesystem.h"
+
+namespace orv::platform {
+namespace {
+
+class Win32FileSystemTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<contract::Backend> backend_ = contract::makeBackend();
+    std::string dir_ = backend_->scratchFolder();
+    FileSystem& fs_ = files();
+
+    std::string at(std::string_view name) const { return dir_ + "\\" + std::string(name); }
+};
+
+std::vector<std::string> namesOf(const std::vector<DirEntry>& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries) {
+        names.push_back(e.name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Win32FileSystemTest, FailuresCarryTheProgramsNumbers) {
+    fs_.writeFile(at("present.txt"), "x");
+    fs_.createFolder(at("Sub"));
+    fs_.writeFile(at("locked.txt"), "x");
+    fs_.setAttributes(at("locked.txt"), kAttrReadOnly);
+    struct Row {
+        const char* what;
+        std::function<void()> call;
+        int32_t number;
+    };
+    const std::array<Row, 9> rows{{
+        {"read a missing file", [&] { fs_.readFile(at("missing.txt")); }, err::kFileNotFound},
+        {"read in a missing folder", [&] { fs_.readFile(at("Nope\\x.txt")); }, err::kPathNotFound},
+        {"list a missing folder", [&] { fs_.list(at("Nope")); }, err::kPathNotFound},
+        {"list a file", [&] { fs_.list(at("present.txt")); }, err::kPathNotFound},
+        {"create an existing folder", [&] { fs_.createFolder(at("Sub")); },
+         err::kFileAlreadyExists},
+        {"create below a missing folder", [&] { fs_.createFolder(at("Nope\\Sub")); },
+         err::kPathNotFound},
+        {"copy onto a file without overwrite",
+         [&] { fs_.copyFile(at("present.txt"), at("locked.txt"), false); },
+         err::kFileAlreadyExists},
+        {"delete a read-only file unforced", [&] { fs_.deleteFile(at("locked.txt"), false); },
+         err::kPermissionDenied},
+        {"delete a missing file", [&] { fs_.deleteFile(at("missing.txt"), true); },
+         err::kFileNotFound},
+    }};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        try {
+            row.call();
+            ADD_FAILURE() << "no failure";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), row.number) << e.description();
+            EXPECT_EQ(e.description(), errorText(row.number));
+        }
+    }
+    fs_.setAttributes(at("locked.txt"), kAttrNormal);
+}
+
+TEST_F(Win32FileSystemTest, NamesOutsideAsciiSurviveTheRoundTrip) {
+    const std::string folder = at("Zo\xC3\xAB \xE6\x97\xA5\xE6\x9C\xAC");  // "Zoë 日本"
+    fs_.createFolder(folder);
+    fs_.writeFile(folder + "\\caf\xC3\xA9.txt", "bytes\r\n\0end");
+    EXPECT_EQ(namesOf(fs_.list(dir_)),
+              std::vector<std::string>{"Zo\xC3\xAB \xE6\x97\xA5\xE6\x9C\xAC"});
+    EXPECT_EQ(namesOf(fs_.list(folder)), std::vector<std::string>{"caf\xC3\xA9.txt"});
+    const auto entry = fs_.stat(folder + "\\CAF\xC3\x89.TXT");  // case differs: "CAFÉ.TXT"
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->name, "caf\xC3\xA9.txt");  // the stored case
+}
+
+TEST_F(Win32FileSystemTest, StatGivesStoredNameSizeAndFolderBit) {
+    fs_.writeFile(at("Mixed Case.TXT"), std::string(70000, 'a'));
+    fs_.createFolder(at("Folder"));
+    const auto file = fs_.stat(at("mixed case.txt"));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->name, "Mixed Case.TXT");
+    EXPECT_EQ(file->size, 70000u);
+    EXPECT_FALSE(file->isFolder());
+    EXPECT_GT(file->modified, 0);
+    const auto folder = fs_.stat(at("Folder\\"));
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_TRUE(folder->isFolder());
+    EXPECT_FALSE(fs_.stat(at("missing")).has_value());
+    EXPECT_FALSE(fs_.stat(at("Nope\\missing")).has_value());
+    EXPECT_FALSE(fs_.stat(at("*.TXT")).has_value());
+}
+
+TEST_F(Win32FileSystemTest, ReadsAndWritesExactBytes) {
+    const std::string bytes("line 1\r\n\0\xFF\x80 tail", 16);
+    fs_.writeFile(at("data.bin"), bytes);
+    EXPECT_EQ(fs_.readFile(at("data.bin")), bytes);
+    fs_.writeFile(at("data.bin"), "short");
+    EXPECT_EQ(fs_.readFile(at("data.bin")), "short");  // replaced, not overlaid
+    fs_.appendToFile(at("log.txt"), "one\r\n");
+    fs_.appendToFile(at("log.txt"), "two\r\n");
+    EXPECT_EQ(fs_.readFile(at("log.txt")), "one\r\ntwo\r\n");
+    const std::string big(200000, 'z');
+    fs_.writeFile(at("big.bin"), big);
+    EXPECT_EQ(fs_.readFile(at("big.bin")), big);
+}
+
+TEST_F(Win32FileSystemTest, WritesOverAHiddenFile) {
+    fs_.writeFile(at("hidden.ini"), "old");
+    fs_.setAttributes(at("hidden.ini"), kAttrHidden);
+    fs_.writeFile(at("hidden.ini"), "new");
+    EXPECT_EQ(fs_.readFile(at("hidden.ini")), "new");
+    EXPECT_NE(fs_.stat(at("hidden.ini"))->attributes & kAttrHidden, 0u);
+}
+
+TEST_F(Win32FileSystemTest, FindMatchesWildcardsAndFindsNothingQuietly) {
+    fs_.writeFile(at("a.accdb"), "");
+    fs_.writeFile(at("b.accdb"), "");
+    fs_.writeFile(at("c.txt"), "");
+    EXPECT_EQ(namesOf(fs_.find(at("*.ACCDB"))), (std::vector<std::string>{"a.accdb", "b.accdb"}));
+    EXPECT_EQ(namesOf(fs_.find(at("?.txt"))), std::vector<std::string>{"c.txt"});
+    EXPECT_TRUE(fs_.find(at("*.zip")).empty());
+    EXPECT_TRUE(fs_.find(at("Nope\\*.zip")).empty());
+}
+
+TEST_F(Win32FileSystemTest, ForcedTreeDeleteRemovesReadOnlyEntries) {
+    fs_.createFolder(at("Tree"));
+    fs_.createFolder(at("Tree\\Deep"));
+    fs_.writeFile(at("Tree\\Deep\\ro.txt"), "x");
+    fs_.setAttributes(at("Tree\\Deep\\ro.txt"), kAttrReadOnly | kAttrHidden);
+    fs_.writeFile(at("Tree\\plain.txt"), "x");
+    EXPECT_THROW(fs_.deleteFolderTree(at("Tree"), false), RuntimeError);
+    EXPECT_TRUE(fs_.stat(at("Tree\\Deep\\ro.txt")).has_value());
+    fs_.deleteFolderTree(at("Tree"), true);
+    EXPECT_FALSE(fs_.stat(at("Tree")).has_value());
+    try {
+        fs_.deleteFolderTree(at("Tree"), true);
+        ADD_FAILURE() << "a missing tree was deleted";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::kPathNotFound);
+    }
+}
+
+TEST_F(Win32FileSystemTest, ReplaceFileTakesThePlaceOfTheTarget) {
+    fs_.writeFile(at("new.accdb"), "new");
+    fs_.writeFile(at("old.accdb"), "old");
+    fs_.replaceFile(at("new.accdb"), at("old.accdb"));
+    EXPECT_EQ(fs_.readFile(at("old.accdb")), "new");
+    EXPECT_FALSE(fs_.stat(at("new.accdb")).has_value());
+    EXPECT_THROW(fs_.replaceFile(at("gone.accdb"), at("old.accdb")), RuntimeError);
+    EXPECT_EQ(fs_.readFile(at("old.accdb")), "new");
+}
+
+TEST_F(Win32FileSystemTest, RemoveFolderRefusesAFolderWithEntries) {
+    fs_.createFolder(at("Full"));
+    fs_.writeFile(at("Full\\x"), "");
+    try {
+        fs_.removeFolder(at("Full"));
+        ADD_FAILURE() << "a full folder was removed";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::kPathFileAccessError);
+    }
+    fs_.deleteFile(at("Full\\x"), false);
+    fs_.removeFolder(at("Full"));
+    EXPECT_FALSE(fs_.stat(at("Full")).has_value());
+}
+
+}  // namespace
+}  // namespace orv::platform
