@@ -23,22 +23,11 @@ std::string parentOf(std::string_view path) {
     return std::string(path.substr(0, separator == std::string_view::npos ? 0 : separator));
 }
 
-// "C:" or "\\server\share": a volume, which is there or not but is never created.
-bool isVolume(std::string_view path) {
-    if (path.size() == 2 && path[1] == ':') {
-        return true;
-    }
-    if (path.substr(0, 2) != "\\\\") {
-        return false;
-    }
-    const size_t share = path.find('\\', 2);
-    return share != std::string_view::npos && path.find('\\', share + 1) == std::string_view::npos;
-}
-
 }  // namespace
 
 InstallFixture::InstallFixture(platform::sim::Machine& machine) : machine_(machine) {
     launcher::resetRunState();
+    machine_.files().addVolume("S:");
 }
 
 std::string InstallFixture::appDataFolder() const {
@@ -125,11 +114,7 @@ void InstallFixture::setSetting(std::string_view file, std::string_view section,
 }
 
 void InstallFixture::makeFolder(std::string_view path) {
-    if (path.empty() || isVolume(path) || machine_.files().stat(path)) {
-        return;
-    }
-    makeFolder(parentOf(path));
-    machine_.files().createFolder(path);
+    machine_.files().createFolderTree(path);
 }
 
 void InstallFixture::writeFile(std::string_view path, std::string_view content) {

@@ -24,7 +24,8 @@ struct AppFiles {
 
 class InstallFixture {
   public:
-    // Also puts the run state back as it is at process start.
+    // Also puts the run state back as it is at process start, and adds the drive S:
+    // that the server folder lies on.
     explicit InstallFixture(platform::sim::Machine& machine);
 
     const AppFiles& files() const { return files_; }

@@ -12,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/sim/access_standin.h"
 #include "platform/sim/dialogs.h"
+#include "platform/sim/filesystem.h"
 #include "platform/sim/machine.h"
 #include "platform/sim/registry.h"
 #include "support/install_fixture.h"
@@ -172,7 +173,7 @@ std::string permissionsText(const std::string& folder) {
 }
 
 TEST(FolderPermissions, ClientFolderFirstThenServerFolder) {
-    enum class Folder { Writable, Missing, ProbeLeftBehind };
+    enum class Folder { Writable, Missing, Denied };
     struct Row {
         const char* what;
         Folder client;
@@ -184,15 +185,12 @@ TEST(FolderPermissions, ClientFolderFirstThenServerFolder) {
     const std::vector<Row> rows{
         {"both writable", Folder::Writable, Folder::Writable, false, true, nullptr},
         {"one folder for both", Folder::Writable, Folder::Writable, true, true, nullptr},
-        {"client missing: server not tested", Folder::Missing, Folder::Missing, false, false,
+        {"client missing: the server is not tested", Folder::Missing, Folder::Missing, false, false,
          "client"},
-        {"client holds a probe left behind", Folder::ProbeLeftBehind, Folder::Writable, false,
-         false, "client"},
+        {"client denies writes", Folder::Denied, Folder::Writable, false, false, "client"},
         {"server missing", Folder::Writable, Folder::Missing, false, false, "server"},
-        {"server holds a probe left behind", Folder::Writable, Folder::ProbeLeftBehind, false,
-         false, "server"},
-        {"one folder for both, not writable", Folder::ProbeLeftBehind, Folder::ProbeLeftBehind,
-         true, false, "client"},
+        {"server denies writes", Folder::Writable, Folder::Denied, false, false, "server"},
+        {"one folder for both, denied", Folder::Denied, Folder::Denied, true, false, "client"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -203,8 +201,8 @@ TEST(FolderPermissions, ClientFolderFirstThenServerFolder) {
             if (state != Folder::Missing) {
                 world.install.makeFolder(folder);
             }
-            if (state == Folder::ProbeLeftBehind) {
-                world.install.makeFolder(folder + "\\~PC1");
+            if (state == Folder::Denied) {
+                world.m->files().denyWrites(folder);
             }
         };
         prepare(client, row.client);
@@ -222,11 +220,11 @@ TEST(FolderPermissions, ClientFolderFirstThenServerFolder) {
                       permissionsText(std::string(row.boxFor) == "client" ? client : server));
             EXPECT_EQ(boxes[0].style, 4112u);
         }
-        if (row.client == Folder::Writable) {
-            EXPECT_FALSE(world.install.exists(client + "\\~PC1"));  // no probe left behind
-        }
-        if (row.server == Folder::Writable && !row.sameFolder) {
-            EXPECT_FALSE(world.install.exists(server + "\\~PC1"));
+        // No probe is left behind.
+        for (const auto& [folder, state] : {std::pair{client, row.client}, {server, row.server}}) {
+            if (state == Folder::Writable) {
+                EXPECT_TRUE(world.m->files().list(folder).empty()) << folder;
+            }
         }
     }
 }

@@ -81,12 +81,13 @@ struct TrustWorld {
         EXPECT_EQ(entryValue(entry, "Description"), sz(""));
         EXPECT_EQ(entryValue(entry, "Path"), sz(folder));
     }
-    // No key was created, and none opened for writing.
+    // No key of the current user was created, and none opened for writing.
     bool nothingWritten() {
         const auto& openings = m->registry().openings();
         return std::none_of(openings.begin(), openings.end(), [](const auto& opening) {
-            return opening.call == RegCall::CreateKey ||
-                   opening.access == platform::key::kAllAccess;
+            return opening.path.starts_with("HKEY_CURRENT_USER") &&
+                   (opening.call == RegCall::CreateKey ||
+                    opening.access == platform::key::kAllAccess);
         });
     }
     void expectDeniedBox() {

@@ -419,11 +419,12 @@ TEST_F(Validation, RefusedRedirectWriteIsToldAndFails) {
     }
 }
 
-TEST_F(Validation, ServerPathThatNamesAFileCountsAsFoundButHasNoFiles) {
+TEST_F(Validation, ServerPathThatNamesAFileIsNoServerFolder) {
+    // The file exists, but there is no settings file under it to name the server.
     install.setSetting(install.clientSettings(), "Client", "ServerPath", server("Orvane.accdb"));
-    m->dialogs().expectBox("Validation Error", kOk);
+    m->dialogs().expectBox("Database File Not Found", kNo);
     EXPECT_FALSE(ValidateApplication());
-    expectBoxes({{"Validation Error", kClientFilesMissing, kCritical}});
+    expectBoxes({{"Database File Not Found", folderNotFound(server("Orvane.accdb")), kQuestion}});
 }
 
 // ---- Offline client ----
