@@ -59,3 +59,6 @@ endif()
 # The program starts under Windows and ends cleanly.
 add_test(NAME win32.ProgramStartsAndEnds COMMAND orv_app)
 set_tests_properties(win32.ProgramStartsAndEnds PROPERTIES TIMEOUT 60)
+
+# The end-to-end test programs.
+include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e.cmake)

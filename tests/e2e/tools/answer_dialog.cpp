@@ -1,0 +1,275 @@
+// answer-dialog.exe: answers a window of the program as a user would, for the end-to-end
+// tests. It waits for a visible top-level window with the given title, and then, in this
+// order and each only when asked: waits for a button of a page, writes the window's
+// texts to a file, asks the scenario runner for a screenshot, selects a folder in the
+// folder picker, and presses a button by its caption (BM_CLICK).
+//
+//     answer-dialog.exe --title TEXT [--class NAME] [--containing TEXT] [--button CAPTION]
+//                       [--text-to FILE] [--shot FILE] [--select-folder PATH]
+//                       [--press CAPTION] [--timeout SECONDS]
+//
+//   --class NAME        only windows of that class ("#32770": message boxes and the folder
+//                       picker)
+//   --containing TEXT   only windows with a child control whose text contains TEXT
+//   --button CAPTION    wait until a visible, enabled button with that caption is there
+//   --text-to FILE      the title and each child control's text, one per line (UTF-8)
+//   --shot FILE         creates FILE and waits until the runner has removed it
+//   --select-folder P   BFFM_SETSELECTION with P in the folder picker
+//   --press CAPTION     the visible, enabled button whose caption, without "&", is CAPTION
+//
+// Exit codes: 0 done, 1 no such window (or page) within the timeout, 2 the button or the
+// folder could not be had, 3 wrong arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "win_text.h"
+
+namespace orv::e2e {
+namespace {
+
+constexpr UINT kSetSelectionW = WM_USER + 103;  // BFFM_SETSELECTIONW
+
+struct Options {
+    std::wstring title;
+    std::wstring className;
+    std::wstring containing;
+    std::wstring waitButton;
+    std::wstring textTo;
+    std::wstring shot;
+    std::wstring selectFolder;
+    std::wstring press;
+    DWORD timeoutMilliseconds = 60000;
+};
+
+std::wstring windowText(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const int read = ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(read > 0 ? read : 0));
+    return text;
+}
+
+std::wstring classOf(HWND window) {
+    wchar_t name[256] = {};
+    const int length = ::GetClassNameW(window, name, 256);
+    return std::wstring(name, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+std::wstring withoutAmpersands(std::wstring text) {
+    std::wstring result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) {
+            ++i;  // "&&" stands for one "&"
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+std::vector<HWND> children(HWND window) {
+    std::vector<HWND> found;
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<HWND> topLevelWindows() {
+    std::vector<HWND> found;
+    ::EnumWindows(
+        [](HWND window, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool hasChildContaining(HWND window, const std::wstring& text) {
+    for (HWND child : children(window)) {
+        if (windowText(child).find(text) != std::wstring::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool matches(HWND window, const Options& options) {
+    return ::IsWindowVisible(window) && windowText(window) == options.title &&
+           (options.className.empty() || classOf(window) == options.className) &&
+           (options.containing.empty() || hasChildContaining(window, options.containing));
+}
+
+HWND findButton(HWND window, const std::wstring& caption) {
+    for (HWND child : children(window)) {
+        if (::CompareStringOrdinal(classOf(child).c_str(), -1, L"Button", -1, TRUE) == CSTR_EQUAL &&
+            ::IsWindowVisible(child) && ::IsWindowEnabled(child) &&
+            withoutAmpersands(windowText(child)) == caption) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// Polls until found() gives a window or the time is up.
+template <typename Find>
+HWND waitFor(DWORD timeoutMilliseconds, Find found) {
+    const ULONGLONG end = ::GetTickCount64() + timeoutMilliseconds;
+    for (;;) {
+        if (const HWND window = found()) {
+            return window;
+        }
+        if (::GetTickCount64() >= end) {
+            return nullptr;
+        }
+        ::Sleep(100);
+    }
+}
+
+void listWindows() {
+    std::fputs("visible top-level windows:\n", stderr);
+    for (HWND window : topLevelWindows()) {
+        if (::IsWindowVisible(window)) {
+            std::fprintf(stderr, "  \"%s\" (%s)\n", toUtf8(windowText(window)).c_str(),
+                         toUtf8(classOf(window)).c_str());
+        }
+    }
+}
+
+void writeTexts(HWND window, const std::wstring& file) {
+    std::string texts = toUtf8(windowText(window)) + "\n";
+    for (HWND child : children(window)) {
+        const std::wstring text = windowText(child);
+        if (!text.empty()) {
+            texts += toUtf8(text) + "\n";
+        }
+    }
+    writeFile(file, texts);
+}
+
+// The runner takes the screenshot while the marker exists, then removes it.
+void requestScreenshot(HWND window, const std::wstring& marker) {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    writeFile(marker, toUtf8(windowText(window)));
+    const ULONGLONG end = ::GetTickCount64() + 30000;
+    while (fileExists(marker) && ::GetTickCount64() < end) {
+        ::Sleep(100);
+    }
+}
+
+// The folder picker reads the path from its own address space: it is put there.
+bool selectFolder(HWND picker, const std::wstring& folder) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(picker, &processId);
+    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) {
+        return false;
+    }
+    const SIZE_T bytes = (folder.size() + 1) * sizeof(wchar_t);
+    void* remote = ::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+    bool selected = false;
+    if (remote != nullptr &&
+        ::WriteProcessMemory(process, remote, folder.c_str(), bytes, nullptr)) {
+        DWORD_PTR result = 0;
+        selected =
+            ::SendMessageTimeoutW(picker, kSetSelectionW, TRUE, reinterpret_cast<LPARAM>(remote),
+                                  SMTO_NORMAL, 10000, &result) != 0;
+    }
+    if (remote != nullptr) {
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    return selected;
+}
+
+bool parse(int argc, wchar_t** argv, Options& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::wstring name = argv[i];
+        const std::wstring value = argv[i + 1];
+        if (name == L"--title") {
+            options.title = value;
+        } else if (name == L"--class") {
+            options.className = value;
+        } else if (name == L"--containing") {
+            options.containing = value;
+        } else if (name == L"--button") {
+            options.waitButton = value;
+        } else if (name == L"--text-to") {
+            options.textTo = value;
+        } else if (name == L"--shot") {
+            options.shot = value;
+        } else if (name == L"--select-folder") {
+            options.selectFolder = value;
+        } else if (name == L"--press") {
+            options.press = value;
+        } else if (name == L"--timeout") {
+            options.timeoutMilliseconds =
+                static_cast<DWORD>(std::wcstoul(value.c_str(), nullptr, 10)) * 1000;
+        } else {
+            return false;
+        }
+    }
+    return argc % 2 == 1 && !options.title.empty();
+}
+
+int run(int argc, wchar_t** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fputs("usage: answer-dialog.exe --title TEXT [options] (see the source)\n", stderr);
+        return 3;
+    }
+    const ULONGLONG started = ::GetTickCount64();
+    HWND window = waitFor(options.timeoutMilliseconds, [&]() -> HWND {
+        for (HWND candidate : topLevelWindows()) {
+            if (matches(candidate, options) &&
+                (options.waitButton.empty() || findButton(candidate, options.waitButton))) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    });
+    if (window == nullptr) {
+        std::fprintf(stderr, "answer-dialog: no window \"%s\" within %lu s\n",
+                     toUtf8(options.title).c_str(), options.timeoutMilliseconds / 1000);
+        listWindows();
+        return 1;
+    }
+    if (!options.textTo.empty()) {
+        writeTexts(window, options.textTo);
+    }
+    if (!options.shot.empty()) {
+        requestScreenshot(window, options.shot);
+    }
+    if (!options.selectFolder.empty() && !selectFolder(window, options.selectFolder)) {
+        std::fprintf(stderr, "answer-dialog: the folder could not be selected\n");
+        return 2;
+    }
+    if (!options.press.empty()) {
+        const DWORD spent = static_cast<DWORD>(::GetTickCount64() - started);
+        const DWORD left =
+            spent < options.timeoutMilliseconds ? options.timeoutMilliseconds - spent : 1000;
+        const HWND button = waitFor(left, [&] { return findButton(window, options.press); });
+        if (button == nullptr) {
+            std::fprintf(stderr, "answer-dialog: no button \"%s\" in \"%s\"\n",
+                         toUtf8(options.press).c_str(), toUtf8(options.title).c_str());
+            return 2;
+        }
+        // Returns at once: the click runs in the program's own thread, which may work on
+        // (an install, say) long after this program has ended.
+        ::SendNotifyMessageW(button, BM_CLICK, 0, 0);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace orv::e2e
+
+int wmain(int argc, wchar_t** argv) {
+    return orv::e2e::run(argc, argv);
+}
