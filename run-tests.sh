@@ -27,9 +27,12 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# The Windows tests, run inside one virtual display session (see windows_stage).
+# The Windows tests, run inside one virtual display session (see windows_stage): the
+# contract and backend tests through ctest, then the end-to-end scenarios, each Wine step
+# with its own time limit.
 if [ "${1:-}" = "--windows-tests-in-display" ]; then
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  stage_started=$SECONDS
   echo "== creating the Wine prefix"
   timeout 180 wine wineboot -i
   timeout 120 wineserver -w
@@ -37,10 +40,13 @@ if [ "${1:-}" = "--windows-tests-in-display" ]; then
   timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
   timeout 60 wineserver -w
   cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-  echo "== Windows tests under Wine"
+  echo "== Windows tests under Wine (prefix ready after $((SECONDS - stage_started)) s)"
   status=0
   timeout 900 ctest --test-dir build/windows -j "$jobs" --output-on-failure || status=$?
+  echo "== Windows tests done after $((SECONDS - stage_started)) s"
+  timeout 900 tests/e2e/run-scenarios.sh build/windows || status=1
   timeout 60 wineserver -k || true
+  echo "== Wine stage: $((SECONDS - stage_started)) s"
   exit "$status"
 fi
 
@@ -57,7 +63,7 @@ cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize -j "$jobs" --output-on-failure
 
 echo "== Windows build"
-install_missing g++-mingw-w64-x86-64 wine wine64 xvfb xauth fonts-wine googletest
+install_missing g++-mingw-w64-x86-64 wine wine64 xvfb xauth fonts-wine googletest imagemagick binutils
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build build/windows -j "$jobs"
@@ -66,4 +72,5 @@ cmake --build build/windows -j "$jobs"
 export WINEPREFIX="$PWD/build/wine-prefix"
 rm -rf "$WINEPREFIX"
 export ORV_JOBS="$jobs"
-timeout 1200 xvfb-run -a "$0" --windows-tests-in-display
+# A 24-bit screen of 1024 x 768, so that the screenshots show the windows' colours.
+timeout 1200 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --windows-tests-in-display

@@ -5,13 +5,15 @@
 // folder picker, and presses a button by its caption (BM_CLICK).
 //
 //     answer-dialog.exe --title TEXT [--class NAME] [--containing TEXT] [--button CAPTION]
-//                       [--text-to FILE] [--shot FILE] [--select-folder PATH]
+//                       [--button-disabled CAPTION] [--text-to FILE] [--shot FILE] [--select-folder
+//                       PATH]
 //                       [--press CAPTION] [--timeout SECONDS]
 //
 //   --class NAME        only windows of that class ("#32770": message boxes and the folder
 //                       picker)
 //   --containing TEXT   only windows with a child control whose text contains TEXT
 //   --button CAPTION    wait until a visible, enabled button with that caption is there
+//   --button-disabled CAPTION  the same for a visible, disabled button (a working page)
 //   --text-to FILE      the title and each child control's text, one per line (UTF-8)
 //   --shot FILE         creates FILE and waits until the runner has removed it
 //   --select-folder P   BFFM_SETSELECTION with P in the folder picker
@@ -36,6 +38,7 @@ struct Options {
     std::wstring className;
     std::wstring containing;
     std::wstring waitButton;
+    std::wstring waitDisabledButton;
     std::wstring textTo;
     std::wstring shot;
     std::wstring selectFolder;
@@ -106,10 +109,11 @@ bool matches(HWND window, const Options& options) {
            (options.containing.empty() || hasChildContaining(window, options.containing));
 }
 
-HWND findButton(HWND window, const std::wstring& caption) {
+// A visible button with that caption (without "&"), enabled or disabled as asked.
+HWND findButton(HWND window, const std::wstring& caption, bool enabled = true) {
     for (HWND child : children(window)) {
         if (::CompareStringOrdinal(classOf(child).c_str(), -1, L"Button", -1, TRUE) == CSTR_EQUAL &&
-            ::IsWindowVisible(child) && ::IsWindowEnabled(child) &&
+            ::IsWindowVisible(child) && (::IsWindowEnabled(child) != FALSE) == enabled &&
             withoutAmpersands(windowText(child)) == caption) {
             return child;
         }
@@ -200,6 +204,8 @@ bool parse(int argc, wchar_t** argv, Options& options) {
             options.containing = value;
         } else if (name == L"--button") {
             options.waitButton = value;
+        } else if (name == L"--button-disabled") {
+            options.waitDisabledButton = value;
         } else if (name == L"--text-to") {
             options.textTo = value;
         } else if (name == L"--shot") {
@@ -228,7 +234,9 @@ int run(int argc, wchar_t** argv) {
     HWND window = waitFor(options.timeoutMilliseconds, [&]() -> HWND {
         for (HWND candidate : topLevelWindows()) {
             if (matches(candidate, options) &&
-                (options.waitButton.empty() || findButton(candidate, options.waitButton))) {
+                (options.waitButton.empty() || findButton(candidate, options.waitButton)) &&
+                (options.waitDisabledButton.empty() ||
+                 findButton(candidate, options.waitDisabledButton, false))) {
                 return candidate;
             }
         }
