@@ -31,15 +31,11 @@ install_missing() {
 # contract and backend tests through ctest, then the end-to-end scenarios, each Wine step
 # with its own time limit.
 if [ "${1:-}" = "--windows-tests-in-display" ]; then
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   stage_started=$SECONDS
+  ORV_BUILD="$PWD/build/windows"
+  source tests/e2e/lib.sh
   echo "== creating the Wine prefix"
-  timeout 180 wine wineboot -i
-  timeout 120 wineserver -w
-  # Without a window manager every closed window would cost two seconds.
-  timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
-  timeout 60 wineserver -w
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  prepare_wine_prefix
   echo "== Windows tests under Wine (prefix ready after $((SECONDS - stage_started)) s)"
   status=0
   timeout 900 ctest --test-dir build/windows -j "$jobs" --output-on-failure || status=$?

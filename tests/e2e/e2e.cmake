@@ -27,3 +27,10 @@ target_link_libraries(orv_e2e_tools_test PRIVATE orv_win32 GTest::gtest GTest::g
 add_dependencies(orv_e2e_tools_test orv_access_standin orv_answer_dialog)
 add_test(NAME win32.e2e.tools COMMAND orv_e2e_tools_test)
 set_tests_properties(win32.e2e.tools PROPERTIES TIMEOUT 180)
+
+# The program's copies, timed for tools/bench-wine.sh (not run by ctest).
+add_executable(orv_copy_timing bench/wine/copy_timing.cpp)
+set_target_properties(orv_copy_timing PROPERTIES
+  OUTPUT_NAME "copy_timing"
+  RUNTIME_OUTPUT_DIRECTORY ${ORV_E2E_TOOLS_DIR})
+target_link_libraries(orv_copy_timing PRIVATE orv_win32)

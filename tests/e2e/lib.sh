@@ -23,6 +23,19 @@ BE_DATABASE='Orvane Data.accdb'
 USER_GUIDE='Orvane User Guide.pdf'
 FE_APPLICATION='Orvane.exe'
 
+# ---- The Wine prefix --------------------------------------------------------------------
+
+# Makes the prefix named by WINEPREFIX (which must not exist yet) ready for the program.
+prepare_wine_prefix() {
+    timeout 180 wine wineboot -i
+    timeout 120 wineserver -w
+    # Without a window manager every closed window would cost two seconds.
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null
+    timeout 60 wineserver -w
+    # The prefix's fonts folder stays empty; without these the windows draw fallback glyphs.
+    cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
 # ---- Paths ----------------------------------------------------------------------------
 
 # The Linux path of a Windows path on the prefix's C: drive.
@@ -54,6 +67,28 @@ read_windows_names() {
     L_CLIENT="$(linux_path "$W_CLIENT")"
     W_PROGRAMS="$W_APPDATA\\Microsoft\\Windows\\Start Menu\\Programs"
     [ -n "$W_APPDATA" ] && [ -n "$COMPUTER" ]
+}
+
+# ---- The server folder ------------------------------------------------------------------
+
+write_server_settings() {  # FILE
+    printf '%s\r\n' \
+        '[Client]' 'ServerPath=' "FEApplication=$FE_APPLICATION" "UserGuide=$USER_GUIDE" \
+        "FEDatabase=$FE_DATABASE" "BEDatabase=$BE_DATABASE" \
+        '[Identification]' 'Product=Orvane' 'Organisation=Demonstration Organisation' \
+        '[Server]' 'Upgrade=' 'InstalledClients=' 'DaysBetweenCompaction=28' >"$1"
+}
+
+# Front end, back end, user guide, settings and the setup program, as an administrator
+# puts them on the server.
+lay_out_server_folder() {
+    rm -rf "$L_SERVER"
+    mkdir -p "$L_SERVER"
+    cp "$ORV_PROGRAM" "$L_SERVER/Pendrel 4.exe"
+    write_server_settings "$L_SERVER/Settings.ini"
+    printf 'Orvane front end, version 1\r\n' >"$L_SERVER/$FE_DATABASE"
+    printf 'Orvane back end: the shared data\r\n' >"$L_SERVER/$BE_DATABASE"
+    printf '%%PDF-1.4 Orvane User Guide\r\n' >"$L_SERVER/$USER_GUIDE"
 }
 
 # ---- Checks -----------------------------------------------------------------------------
@@ -199,9 +234,10 @@ seen() { echo "$1" >>"$ORV_WORK/seen"; }
 seen_count() { wc -l <"$ORV_WORK/seen"; }
 
 # Runs a Windows program to its end (at most LIMIT seconds), then gives the answers a few
-# seconds more. With PROBE above 0, a program that has shown none of the answered windows
-# PROBE seconds after its start, or ended without showing one, is taken for a role that
-# is not built yet: it is ended and NOT_YET is set. Sets PROGRAM_STATUS (its exit code,
+# seconds more (ORV_ANSWER_GRACE tenths of a second, 30 unless set). With PROBE above 0,
+# a program that has shown none of the answered windows PROBE seconds after its start, or
+# ended without showing one, is taken for a role that is not built yet: it is ended and
+# NOT_YET is set. Sets PROGRAM_STATUS (its exit code,
 # 124 after the limit), PROGRAM_END_MS, NOT_YET and ANSWERS_STATUS (0 when every answer
 # was given).
 run_program() {  # LIMIT PROBE WINDOWS-PATH [ARGUMENTS...]
@@ -226,7 +262,7 @@ run_program() {  # LIMIT PROBE WINDOWS-PATH [ARGUMENTS...]
     if [ "$probe" -gt 0 ] && [ "$(seen_count)" -eq 0 ]; then
         NOT_YET=1
     fi
-    finish_answers "$([ -n "$NOT_YET" ] && echo 0 || echo 30)"
+    finish_answers "$([ -n "$NOT_YET" ] && echo 0 || echo "${ORV_ANSWER_GRACE:-30}")"
 }
 
 # Waits up to TENTHS tenths of a second for the chain of answers, then ends it.

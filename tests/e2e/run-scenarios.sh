@@ -24,27 +24,7 @@ source tests/e2e/lib.sh
 rm -rf "$ORV_WORK" "$ORV_LOGS" "$ORV_SHOTS"
 mkdir -p "$ORV_WORK" "$ORV_LOGS" "$ORV_SHOTS"
 
-# ---- The server folder ------------------------------------------------------------------
-
-write_server_settings() {  # FILE
-    printf '%s\r\n' \
-        '[Client]' 'ServerPath=' "FEApplication=$FE_APPLICATION" "UserGuide=$USER_GUIDE" \
-        "FEDatabase=$FE_DATABASE" "BEDatabase=$BE_DATABASE" \
-        '[Identification]' 'Product=Orvane' 'Organisation=Demonstration Organisation' \
-        '[Server]' 'Upgrade=' 'InstalledClients=' 'DaysBetweenCompaction=28' >"$1"
-}
-
-# Front end, back end, user guide, settings and the setup program, as an administrator
-# puts them on the server.
-lay_out_server_folder() {
-    rm -rf "$L_SERVER"
-    mkdir -p "$L_SERVER"
-    cp "$ORV_PROGRAM" "$L_SERVER/Pendrel 4.exe"
-    write_server_settings "$L_SERVER/Settings.ini"
-    printf 'Orvane front end, version 1\r\n' >"$L_SERVER/$FE_DATABASE"
-    printf 'Orvane back end: the shared data\r\n' >"$L_SERVER/$BE_DATABASE"
-    printf '%%PDF-1.4 Orvane User Guide\r\n' >"$L_SERVER/$USER_GUIDE"
-}
+# ---- (1) The server folder --------------------------------------------------------------
 
 scenario_1() {
     echo "(1) a server folder with Settings.ini, front end, back end and user guide"

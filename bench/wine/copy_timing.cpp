@@ -1,0 +1,71 @@
+// copy_timing.exe: the program's own copies, timed inside the process, for
+// tools/bench-wine.sh to hold against Windows' copy and xcopy under Wine.
+//
+//   copy_timing.exe refresh SOURCE DESTINATION   the front-end refresh: one file copied
+//                                                over the local one
+//   copy_timing.exe restore SERVER-FOLDER        a restore point: every file lying in the
+//                                                folder copied into a new
+//                                                SERVER-FOLDER\Restore\Compact_<n>
+//
+// Both go through the Windows backend's file system, as the launcher and the compact
+// wizard do. Prints the milliseconds of the copying alone ("ms=<n>"); exit code 1 when a
+// copy fails.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/context.h"
+#include "platform/error.h"
+#include "platform/filesystem.h"
+#include "platform/system.h"
+#include "platform/win32/machine.h"
+
+namespace {
+
+using namespace orv;
+
+void refresh(const std::string& source, const std::string& destination) {
+    platform::files().copyFile(source, destination, true);
+}
+
+void restorePoint(const std::string& server) {
+    const std::string restore = server + "\\Restore";
+    if (!platform::files().stat(restore)) {
+        platform::files().createFolder(restore);
+    }
+    const std::string point =
+        restore + "\\Compact_" + std::to_string(platform::system().processId());
+    platform::files().createFolder(point);
+    for (const platform::DirEntry& entry : platform::files().list(server)) {
+        if (!entry.isFolder()) {
+            platform::files().copyFile(server + "\\" + entry.name, point + "\\" + entry.name, true);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::win32::ScopedWin32Machine machine;
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (!((mode == "refresh" && argc == 4) || (mode == "restore" && argc == 3))) {
+        std::fputs("usage: copy_timing.exe refresh SOURCE DESTINATION | restore FOLDER\n", stderr);
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        if (mode == "refresh") {
+            refresh(argv[2], argv[3]);
+        } else {
+            restorePoint(argv[2]);
+        }
+    } catch (const RuntimeError& error) {
+        std::fprintf(stderr, "copy failed: %s\n", error.what());
+        return 1;
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    std::printf("ms=%lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    return 0;
+}
