@@ -20,6 +20,11 @@ inline constexpr int32_t kShutdownDelayMs = 5000;
 class FrmSplash final : public forms::Form {
   public:
     FrmSplash();
+    // The process's window objects end after the platform: a picture still held then is
+    // left to the end of the process, not given back through the platform.
+    ~FrmSplash() override { (void)picture_.release(); }
+    FrmSplash(const FrmSplash&) = delete;
+    FrmSplash& operator=(const FrmSplash&) = delete;
 
     // Whether a compact and repair run is due (see compact_schedule.h); a run-time error
     // is shown in a "Fatal Error" box and gives false.
@@ -39,7 +44,8 @@ class FrmSplash final : public forms::Form {
     void launch();
 
     bool activated_ = false;             // set at the first activation, never cleared
-    platform::UniqueGdiObject picture_;  // the splash picture, while the window is loaded
+    // The splash picture, loaded with the window and deleted when it unloads.
+    platform::UniqueGdiObject picture_;
 };
 
 // The process's one frmSplash.
