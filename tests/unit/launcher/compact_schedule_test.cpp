@@ -122,9 +122,13 @@ TEST_F(CompactSchedule, NotDueWhileTheBackEndIsInUseOrTheWizardIsUp) {
     setServer("DaysBetweenCompaction", "28");
     EXPECT_TRUE(frmSplash().IsCompactScheduled());
 
-    install.writeFile(install.serverFolder() + "\\Orvane Data.laccdb", "");
-    EXPECT_FALSE(frmSplash().IsCompactScheduled());
-    install.removeFile(install.serverFolder() + "\\Orvane Data.laccdb");
+    // Any lock file Access keeps for the back end.
+    for (const char* lock : {"\\Orvane Data.laccdb", "\\Orvane Data.ldb"}) {
+        SCOPED_TRACE(lock);
+        install.writeFile(install.serverFolder() + lock, "");
+        EXPECT_FALSE(frmSplash().IsCompactScheduled());
+        install.removeFile(install.serverFolder() + lock);
+    }
 
     compact::frmCompact().Show();
     EXPECT_FALSE(frmSplash().IsCompactScheduled());
