@@ -9,7 +9,7 @@
 int main() {
     orv::platform::win32::ScopedWin32Machine machine;
     orv::platform::System& system = orv::platform::system();
-    orv::platform::files().appendToFile(system.programFolder() + "\\command-line.txt",
-                                        system.commandLineArguments() + "\n");
+    orv::platform::files().appendText(system.programFolder() + "\\command-line.txt",
+                                      system.commandLineArguments() + "\n");
     return 0;
 }
