@@ -2,21 +2,22 @@
 # The copy and start-up benchmark under Wine (not part of CI: it writes about 2 GB and
 # takes a few minutes).
 #
-#   tools/bench-wine.sh [ROUNDS]     (default 3; each figure is the median of the rounds)
+#   tools/bench-wine.sh [ROUNDS]     (default 5; each figure is the median of the rounds)
 #
 # A server folder of three 100 MB files and a thousand 4 KB files is copied
 #   - as the front-end refresh (one 100 MB file over the local copy) and
 #   - as a restore point (every file of the folder into a new folder),
 # by the program's own copy (bench/wine/copy_timing.cpp, through the Windows backend),
 # by Windows' own "copy" and "xcopy" under Wine, and by "cp" on Linux for reference.
-# The Windows figures are taken from outside, so each has the start of a Wine process in
-# it; that start (an empty "cmd /c rem") is measured too and taken off. Then a normal
+# Every figure is taken from outside, from the start of the process to its end, less
+# the same process doing nothing ("copy_timing.exe noop", "cmd /c rem"); the program's
+# copy is also timed inside the process. Then a normal
 # launch of an installed client is timed from the start of the process to the start of
 # the stand-in Microsoft Access (the launch has no fixed wait before Access is started).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-rounds="${1:-3}"
+rounds="${1:-5}"
 jobs=${ORV_JOBS:-$(nproc)}
 bench="$PWD/build/bench-wine"
 
@@ -75,15 +76,17 @@ record() {  # NAME COMMAND...
   figures[$name]="$(cat "$ORV_WORK/$name")"
 }
 
-program_refresh() {
-  timeout 300 wine "$ORV_TOOLS/copy_timing.exe" refresh "$W_BENCH\\Server\\Big 1.accdb" \
-    "$W_BENCH\\Client\\Front.accdb" | tr -d '\r' | sed -n 's/^ms=//p'
-}
-program_restore() {
-  timeout 300 wine "$ORV_TOOLS/copy_timing.exe" restore "$W_BENCH\\Server" | tr -d '\r' |
-    sed -n 's/^ms=//p'
-}
-wine_start() { outside_ms timeout 300 wine cmd /c rem; }
+copy_timing() { timeout 300 wine "$ORV_TOOLS/copy_timing.exe" "$@"; }
+inside_ms() { "$@" | tr -d '\r' | sed -n 's/^ms=//p'; }
+refresh_args=(refresh "$W_BENCH\\Server\\Big 1.accdb" "$W_BENCH\\Client\\Front.accdb")
+restore_args=(restore "$W_BENCH\\Server")
+
+program_noop() { outside_ms copy_timing noop; }
+program_refresh() { outside_ms copy_timing "${refresh_args[@]}"; }
+program_refresh_inside() { inside_ms copy_timing "${refresh_args[@]}"; }
+program_restore() { outside_ms copy_timing "${restore_args[@]}"; }
+program_restore_inside() { inside_ms copy_timing "${restore_args[@]}"; }
+wine_noop() { outside_ms timeout 300 wine cmd /c rem; }
 wine_copy() {
   outside_ms timeout 300 wine cmd /c copy /y "$W_BENCH\\Server\\Big 1.accdb" \
     "$W_BENCH\\Client\\Front.accdb"
@@ -97,13 +100,10 @@ linux_cp_restore() {
 }
 
 echo "== timing ($rounds rounds each, median)"
-record wine_start wine_start
-record program_refresh program_refresh
-record wine_copy wine_copy
-record linux_cp_refresh linux_cp_refresh
-record program_restore program_restore
-record wine_xcopy wine_xcopy
-record linux_cp_restore linux_cp_restore
+for name in program_noop wine_noop program_refresh program_refresh_inside wine_copy \
+  linux_cp_refresh program_restore program_restore_inside wine_xcopy linux_cp_restore; do
+  record "$name" "$name"
+done
 
 # Start-up: an installed client's normal launch, to the stand-in Access's start.
 install_access_standin
@@ -130,18 +130,24 @@ for i in $(seq "$rounds"); do startup; done | median >"$ORV_WORK/startup"
 figures[startup]="$(cat "$ORV_WORK/startup")"
 timeout 60 wineserver -k || true
 
-start="${figures[wine_start]}"
-less_start() { echo $(($1 - start)); }
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%+.0f%%", (a - b) * 100 / b; else print "n/a" }'; }
-refresh_windows="$(less_start "${figures[wine_copy]}")"
-restore_windows="$(less_start "${figures[wine_xcopy]}")"
+program_refresh=$((figures[program_refresh] - figures[program_noop]))
+program_restore=$((figures[program_restore] - figures[program_noop]))
+windows_refresh=$((figures[wine_copy] - figures[wine_noop]))
+windows_restore=$((figures[wine_xcopy] - figures[wine_noop]))
 echo
-echo "| copy | the program | Windows' own (less a Wine start of ${start} ms) | difference | cp on Linux |"
+echo "Each figure in ms, the median of $rounds rounds, less the process doing nothing" \
+  "(the program's ${figures[program_noop]} ms, cmd's ${figures[wine_noop]} ms):"
+echo
+echo "| copy | the program (inside) | Windows' own | the program against it | cp on Linux |"
 echo "|---|---|---|---|---|"
-echo "| front-end refresh, 100 MB | ${figures[program_refresh]} ms | copy: $refresh_windows ms |" \
-  "$(percent "${figures[program_refresh]}" "$refresh_windows") | ${figures[linux_cp_refresh]} ms |"
-echo "| restore point, 300 MB + 1000 x 4 KB | ${figures[program_restore]} ms | xcopy: $restore_windows ms |" \
-  "$(percent "${figures[program_restore]}" "$restore_windows") | ${figures[linux_cp_restore]} ms |"
+echo "| front-end refresh, 100 MB | $program_refresh (${figures[program_refresh_inside]}) |" \
+  "copy: $windows_refresh | $(percent "$program_refresh" "$windows_refresh") |" \
+  "${figures[linux_cp_refresh]} |"
+echo "| restore point, 3 x 100 MB + 1000 x 4 KB | $program_restore (${figures[program_restore_inside]}) |" \
+  "xcopy: $windows_restore | $(percent "$program_restore" "$windows_restore") |" \
+  "${figures[linux_cp_restore]} |"
 echo
-echo "start-up of a normal launch to the start of Access: ${figures[startup]} ms" \
-  "(with a Wine process start of about ${start} ms in it)"
+echo "start-up of a normal launch to the start of Access: ${figures[startup]} ms, from the" \
+  "start of the launcher's process to the stand-in's first line, so with two Wine process" \
+  "starts (about ${figures[program_noop]} ms each) in it"

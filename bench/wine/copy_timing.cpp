@@ -6,6 +6,9 @@
 //   copy_timing.exe restore SERVER-FOLDER        a restore point: every file lying in the
 //                                                folder copied into a new
 //                                                SERVER-FOLDER\Restore\Compact_<n>
+//   copy_timing.exe noop                         copies nothing: the start and end of
+//                                                the process, to take off a timing
+//                                                from outside
 //
 // Both go through the Windows backend's file system, as the launcher and the compact
 // wizard do. Prints the milliseconds of the copying alone ("ms=<n>"); exit code 1 when a
@@ -48,15 +51,17 @@ void restorePoint(const std::string& server) {
 int main(int argc, char** argv) {
     platform::win32::ScopedWin32Machine machine;
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "refresh" && argc == 4) || (mode == "restore" && argc == 3))) {
-        std::fputs("usage: copy_timing.exe refresh SOURCE DESTINATION | restore FOLDER\n", stderr);
+    if (!((mode == "refresh" && argc == 4) || (mode == "restore" && argc == 3) ||
+          (mode == "noop" && argc == 2))) {
+        std::fputs("usage: copy_timing.exe refresh SOURCE DESTINATION | restore FOLDER | noop\n",
+                   stderr);
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
     try {
         if (mode == "refresh") {
             refresh(argv[2], argv[3]);
-        } else {
+        } else if (mode == "restore") {
             restorePoint(argv[2]);
         }
     } catch (const RuntimeError& error) {

@@ -4,7 +4,9 @@
 
 set(ORV_E2E_TOOLS_DIR ${CMAKE_BINARY_DIR}/e2e)
 
-add_executable(orv_access_standin tests/e2e/tools/access_standin.cpp)
+# A GUI program without a window: a console window of its own would cover the program's
+# windows in the screenshots.
+add_executable(orv_access_standin WIN32 tests/e2e/tools/access_standin.cpp)
 set_target_properties(orv_access_standin PROPERTIES
   OUTPUT_NAME "MSACCESS"
   RUNTIME_OUTPUT_DIRECTORY ${ORV_E2E_TOOLS_DIR})

@@ -1,5 +1,5 @@
 // MSACCESS.EXE of the end-to-end tests: a stand-in for Microsoft Access, built only in
-// the Windows build and never installed by the setup.
+// the Windows build and never installed by the setup. It shows no window.
 //
 // Every start appends one line to "access-runs.log" beside the program:
 //     <milliseconds since 1970 UTC> TAB <process id> TAB <show command> TAB <parameters>
