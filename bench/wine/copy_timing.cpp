@@ -10,8 +10,8 @@
 //                                                the process, to take off a timing
 //                                                from outside
 //
-// Both go through the Windows backend's file system, as the launcher and the compact
-// wizard do. Prints the milliseconds of the copying alone ("ms=<n>"); exit code 1 when a
+// The refresh is the launcher's own routine; both go through the Windows backend's file
+// system. Prints the milliseconds of the copying alone ("ms=<n>"); exit code 1 when a
 // copy fails.
 #include <chrono>
 #include <cstdio>
@@ -21,14 +21,17 @@
 #include "platform/error.h"
 #include "platform/filesystem.h"
 #include "platform/system.h"
+#include "launcher/front_end_refresh.h"
 #include "platform/win32/machine.h"
 
 namespace {
 
 using namespace orv;
 
+// The launcher's own routine: a download beside the local front end, then put in its
+// place.
 void refresh(const std::string& source, const std::string& destination) {
-    platform::files().copyFile(source, destination, true);
+    launcher::replaceLocalFrontEnd(source, destination);
 }
 
 void restorePoint(const std::string& server) {
