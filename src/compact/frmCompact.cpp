@@ -212,6 +212,7 @@ void FrmCompact::showFinishPage(const std::string& description) {
     lblProgress.setVisible(true);
     boxProgress.setVisible(false);
     boxProgressBG.setVisible(false);
+    cmdRun.setEnabled(false);
     cmdRun.setVisible(false);
     cmdCancel.setCaption("Finish");
     cmdCancel.setEnabled(true);
