@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "compact/compact_messages.h"
+#include "compact/pause.h"
 #include "compact/working_files.h"
 #include "forms/runtime.h"
 #include "forms/wait.h"
@@ -56,12 +57,6 @@ FileStamp quietStampOf(std::string_view path) {
     } catch (const RuntimeError&) {
         return FileStamp{};
     }
-}
-
-// Processes pending window messages twice, then sleeps.
-void pause(uint32_t milliseconds) {
-    (void)forms::waitProcessingMessages([] { return true; },
-                                        forms::WaitPlan{milliseconds, 0, milliseconds});
 }
 
 void deleteIfThere(const std::string& path) {
@@ -137,7 +132,7 @@ Verdict Compaction::throughAccess() {
     platform::files().copyFile(database_, work_.temporaryCopy, true);
     // Only a log that this run's verification writes may count.
     deleteIfThere(work_.errorLog);
-    pause(kPauseAfterCopyMs);
+    pauseProcessingMessages(kPauseAfterCopyMs);
 
     if (auto verdict = compactCopy()) {
         return *verdict;
@@ -239,7 +234,7 @@ Verdict Compaction::replaceDatabase() {
     } catch (const RuntimeError& e) {
         sysLogError(kFrameworkTitle, "CompactDatabase", e.number(), e.description(), false);
     }
-    pause(kPauseAfterCopyMs);
+    pauseProcessingMessages(kPauseAfterCopyMs);
     return Verdict{CompactResult::Compacted, {}, false};
 }
 
@@ -275,7 +270,7 @@ CompactionOutcome CompactDatabases(std::string_view serverFolder,
         reporter.setProgress(CompactionProgress(i, databases.size()));
         const std::string path = launcher::joinPath(serverFolder, name);
         reporter.showStep(path);
-        pause(kPauseBeforeDatabaseMs);
+        pauseProcessingMessages(kPauseBeforeDatabaseMs);
         const CompactResult result = CompactDatabase(path);
         if (result != CompactResult::Compacted) {
             outcome.failed.push_back(name);

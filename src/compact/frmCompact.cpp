@@ -4,11 +4,11 @@
 #include "compact/compact_messages.h"
 #include "compact/database_list.h"
 #include "compact/last_compacted.h"
+#include "compact/pause.h"
 #include "compact/progress_bar.h"
 #include "compact/restore_points.h"
 #include "forms/instances.h"
 #include "forms/runtime.h"
-#include "forms/wait.h"
 #include "launcher/database_lock.h"
 #include "launcher/frmSplash.h"
 #include "launcher/message_boxes.h"
@@ -37,12 +37,6 @@ forms::FormDesign compactDesign() {
     design.centred = true;
     design.iconResource = std::string(platform::res::kAppIcon);
     return design;
-}
-
-// Processes pending window messages twice, then sleeps.
-void pause(uint32_t milliseconds) {
-    (void)forms::waitProcessingMessages([] { return true; },
-                                        forms::WaitPlan{milliseconds, 0, milliseconds});
 }
 
 // Sets a flag for as long as it lives.
@@ -116,12 +110,12 @@ void FrmCompact::cmdRun_Click() {
 
 void FrmCompact::run() {
     showWorkingPage();
-    pause(kStepPauseMs);
+    pauseProcessingMessages(kStepPauseMs);
     forms::Screen().setMousePointer(forms::mousePointer::kHourglass);
 
     SetProgress(5);
     setStep("Creating restore point");
-    pause(kStepPauseMs);
+    pauseProcessingMessages(kStepPauseMs);
     const std::string restorePoint =
         CreateRestorePoint(launcher::ServerFolder, platform::clock().now());
 
@@ -132,7 +126,7 @@ void FrmCompact::run() {
 
     SetProgress(90);
     setStep("Finalising compaction");
-    pause(kStepPauseMs);
+    pauseProcessingMessages(kStepPauseMs);
 
     std::string description;
     if (!outcome.allCompacted()) {
@@ -152,7 +146,7 @@ void FrmCompact::run() {
 
     SetProgress(100);
     setStep("Complete");
-    pause(kStepPauseMs);
+    pauseProcessingMessages(kStepPauseMs);
     showFinishPage(description);
 }
 
