@@ -13,6 +13,7 @@
 #include "launcher/frmSplash.h"
 #include "launcher/message_boxes.h"
 #include "launcher/run_state.h"
+#include "launcher/settings_dates.h"
 #include "launcher/settings_keys.h"
 #include "platform/constants.h"
 #include "platform/context.h"
@@ -132,10 +133,9 @@ void FrmCompact::run() {
     if (!outcome.allCompacted()) {
         description = failureDescription(outcome.failed, outcome.notCompacted, restorePoint);
     } else {
-        const platform::Date today = platform::dateOf(platform::clock().now());
-        const bool recorded = winSetINISetting(
-            launcher::serverSettingsFile(), launcher::ini::kServer, launcher::ini::kLastCompacted,
-            LastCompactedText(today, platform::clock().locale()));
+        const bool recorded =
+            winSetINISetting(launcher::serverSettingsFile(), launcher::ini::kServer,
+                             launcher::ini::kLastCompacted, LastCompactedText(launcher::today()));
         if (recorded) {
             RemoveOldRestorePoints(launcher::ServerFolder, kRestorePointsKept);
             description = successDescription();

@@ -1,29 +1,17 @@
 #include "compact/last_compacted.h"
 
+#include "launcher/settings_dates.h"
+#include "platform/clock.h"
+#include "platform/context.h"
+
 namespace orv::compact {
 
-namespace {
-
-std::string_view numericPicture(platform::DateOrder order) {
-    switch (order) {
-        case platform::DateOrder::MonthDayYear:
-            return "MM/dd/yyyy";
-        case platform::DateOrder::YearMonthDay:
-            return "yyyy/MM/dd";
-        case platform::DateOrder::DayMonthYear:
-            break;
+std::string LastCompactedText(const platform::Date& day) {
+    const std::string text = platform::formatShortDate(day, platform::clock().locale());
+    if (launcher::settingsDate(text) == day) {
+        return text;
     }
-    return "dd/MM/yyyy";
-}
-
-}  // namespace
-
-std::string LastCompactedText(const platform::Date& day, const platform::LocaleInfo& locale) {
-    std::string text = platform::formatShortDate(day, locale);
-    if (platform::parseDate(text, locale) != day) {
-        text = platform::formatDate(day, numericPicture(locale.dateOrder), locale);
-    }
-    return text;
+    return launcher::settingsDateText(day);
 }
 
 }  // namespace orv::compact

@@ -7,7 +7,9 @@
 #include "compact/frmCompact.h"
 #include "forms/runtime.h"
 #include "launcher/frmSplash.h"
+#include "launcher/front_end_refresh.h"
 #include "launcher/run_state.h"
+#include "launcher/settings_dates.h"
 #include "platform/constants.h"
 #include "platform/context.h"
 #include "platform/dates.h"
@@ -223,8 +225,11 @@ TEST_F(FrmCompactTest, WholeRunCompactsEveryDatabaseRecordsTheDateAndPrunesToFiv
     expected["Settings.ini"] = fx.read(fx.serverSettings());
     EXPECT_EQ(serverFilesOutsideRestore(), expected);
     EXPECT_EQ(lastCompacted(), "09/12/2026");
-    EXPECT_EQ(platform::parseDate(*lastCompacted(), m->clock().locale()),
-              (platform::Date{2026, 12, 9}));
+    // The launcher reads it as today, and a client that has not refreshed since does.
+    EXPECT_EQ(launcher::settingsDate(lastCompacted()), (platform::Date{2026, 12, 9}));
+    EXPECT_TRUE(launcher::frontEndRefreshDue(lastCompacted(), OptText()));
+    EXPECT_TRUE(launcher::frontEndRefreshDue(lastCompacted(), OptText("08/12/2026")));
+    EXPECT_FALSE(launcher::frontEndRefreshDue(lastCompacted(), OptText("09/12/2026")));
     EXPECT_EQ(access.runs().size(), 6u);
 
     // The restore point holds the server folder's files from before the run.

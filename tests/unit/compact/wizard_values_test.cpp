@@ -5,7 +5,10 @@
 
 #include "compact/last_compacted.h"
 #include "compact/progress_bar.h"
+#include "launcher/settings_dates.h"
 #include "platform/dates.h"
+#include "platform/sim/clock.h"
+#include "platform/sim/machine.h"
 
 namespace orv::compact {
 namespace {
@@ -55,9 +58,12 @@ TEST(LastCompacted, TheShortDateWhenTheLauncherReadsItBackOtherwiseTheNumericFor
     const platform::Date day{2026, 12, 9};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        const std::string text = LastCompactedText(day, row.locale);
+        platform::sim::ScopedMachine m;
+        m->clock().setLocale(row.locale);
+        const std::string text = LastCompactedText(day);
         EXPECT_EQ(text, row.text);
-        EXPECT_EQ(platform::parseDate(text, row.locale), day);
+        // As the launcher reads it.
+        EXPECT_EQ(launcher::settingsDate(text), day);
     }
 }
 
