@@ -27,9 +27,6 @@ class FrmCompact final : public forms::Form {
     // 4 pixels short of the band's right end.
     void SetProgress(int32_t Percent);
 
-    // Whether a run is in progress: the window refuses to close meanwhile.
-    bool running() const { return running_; }
-
     forms::CommandButton cmdRun{
         *this, "cmdRun", {.bounds = {4310, 4850, 1400, 375}, .caption = "Run Orvane"}, [this] {
             cmdRun_Click();
@@ -108,7 +105,7 @@ class FrmCompact final : public forms::Form {
     void loadPictures();
     void releasePictures();
 
-    bool running_ = false;
+    bool running_ = false;  // a run is in progress: the window refuses to close
     // The pictures of the controls, for as long as the window is loaded.
     platform::UniqueGdiObject banner_;
     platform::UniqueGdiObject page_;
