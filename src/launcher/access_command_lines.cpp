@@ -66,7 +66,12 @@ AccessCommand VerifyCompactedDatabase(std::string_view temporaryCopy) {
 
 std::string WorkgroupBaseFolder(std::string_view serverFolder) {
     std::string base(serverFolder);
-    size_t position = base.find(kUpgradeComponent);
+    // The server's name in "\\server\share" is no folder name.
+    size_t hostEnd = 0;
+    if (base.starts_with("\\\\")) {
+        hostEnd = std::min(base.find('\\', 2), base.size());
+    }
+    size_t position = base.find(kUpgradeComponent, hostEnd);
     while (position != std::string::npos) {
         const size_t end = position + kUpgradeComponent.size();
         if (end == base.size() || base[end] == '\\') {

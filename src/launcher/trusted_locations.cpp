@@ -41,6 +41,9 @@ std::optional<int32_t> entryNumber(std::string_view name) {
         return std::nullopt;
     }
     const std::string_view digits = name.substr(kEntryPrefix.size());
+    if (digits[0] < '0' || digits[0] > '9') {  // from_chars would take a sign
+        return std::nullopt;
+    }
     int32_t number = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (error != std::errc() || end != digits.data() + digits.size() ||

@@ -258,7 +258,10 @@ bool separateClientReady() {
     }
     const OptText installed =
         readSetting(serverSettingsFile(), ini::kServer, ini::kInstalledClients);
-    if (IsClientListed(installed, winGetHostName())) {
+    // A computer whose name cannot be read (winGetHostName has said why) can never be
+    // registered either: asking for an upgrade would only send it round the setup again.
+    const OptText computerName = winGetHostName();
+    if (computerName.str().empty() || IsClientListed(installed, computerName)) {
         copyIdentification();
         return true;
     }

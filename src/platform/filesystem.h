@@ -72,8 +72,10 @@ class FileSystem {
     // MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). On failure both stay as they were.
     virtual void replaceFile(std::string_view from, std::string_view to) = 0;
 
-    // Appends bytes at the end of a file, creating it when missing.
-    virtual void appendToFile(std::string_view path, std::string_view bytes) = 0;
+    // Appends text at the end of a file, creating it when missing. The text is written in
+    // the system's code page, as the single-byte calls of Windows write it (the simulated
+    // machine's code page passes every byte through).
+    virtual void appendText(std::string_view path, std::string_view text) = 0;
     // The whole content of a file.
     virtual std::string readFile(std::string_view path) = 0;
     // Creates or replaces a file with the given content.

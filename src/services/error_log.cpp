@@ -91,7 +91,7 @@ void sysLogError(std::string_view title, std::string_view procedure, int32_t num
     std::string programName;
     try {
         programName = platform::system().programBaseName();
-        platform::files().appendToFile(logPath(programName),
+        platform::files().appendText(logPath(programName),
                                        logLine(title, procedure, number, description) + "\r\n");
     } catch (const RuntimeError& failure) {
         showReporterFailure(failure, programName);

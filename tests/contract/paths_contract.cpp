@@ -155,7 +155,7 @@ TEST_F(PathsContract, FailuresCarryTheProgramsNumbers) {
          err::kPermissionDenied},
         {"write a read-only file", [&] { files().writeFile(at("ro.txt"), "x"); },
          err::kPermissionDenied, true},
-        {"append to a read-only file", [&] { files().appendToFile(at("ro.txt"), "x"); },
+        {"append to a read-only file", [&] { files().appendText(at("ro.txt"), "x"); },
          err::kPermissionDenied, true},
         {"write in a missing folder", [&] { files().writeFile(at("None\\a.txt"), "x"); },
          err::kPathNotFound},
@@ -193,8 +193,8 @@ TEST_F(PathsContract, CopyReplaceAppendAndTreeDeletion) {
     EXPECT_FALSE(files().stat(at("copy.txt")).has_value());
     EXPECT_EQ(files().readFile(at("target.txt")), "new");
 
-    files().appendToFile(at("app.log"), "one\r\n");
-    files().appendToFile(at("APP.LOG"), "two\r\n");
+    files().appendText(at("app.log"), "one\r\n");
+    files().appendText(at("APP.LOG"), "two\r\n");
     EXPECT_EQ(files().readFile(at("app.log")), "one\r\ntwo\r\n");
 
     files().createFolder(at("Tree"));

@@ -11,6 +11,7 @@
 #include "platform/context.h"
 #include "platform/error.h"
 #include "platform/filesystem.h"
+#include "platform/win32/win32_support.h"
 
 namespace orv::platform {
 namespace {
@@ -108,8 +109,8 @@ TEST_F(Win32FileSystemTest, ReadsAndWritesExactBytes) {
     EXPECT_EQ(fs_.readFile(at("data.bin")), bytes);
     fs_.writeFile(at("data.bin"), "short");
     EXPECT_EQ(fs_.readFile(at("data.bin")), "short");  // replaced, not overlaid
-    fs_.appendToFile(at("log.txt"), "one\r\n");
-    fs_.appendToFile(at("log.txt"), "two\r\n");
+    fs_.appendText(at("log.txt"), "one\r\n");
+    fs_.appendText(at("log.txt"), "two\r\n");
     EXPECT_EQ(fs_.readFile(at("log.txt")), "one\r\ntwo\r\n");
     const std::string big(200000, 'z');
     fs_.writeFile(at("big.bin"), big);
@@ -174,6 +175,15 @@ TEST_F(Win32FileSystemTest, RemoveFolderRefusesAFolderWithEntries) {
     fs_.deleteFile(at("Full\\x"), false);
     fs_.removeFolder(at("Full"));
     EXPECT_FALSE(fs_.stat(at("Full")).has_value());
+}
+
+TEST_F(Win32FileSystemTest, AppendedTextIsInTheSystemCodePage) {
+    // The log is read by the same single-byte tools as the settings files.
+    fs_.appendText(at("app.log"), "Caf\xC3\xA9 \xE2\x82\xAC\r\n");  // "Café €" in UTF-8
+    EXPECT_EQ(fs_.readFile(at("app.log")), win32::toCodePage("Caf\xC3\xA9 \xE2\x82\xAC\r\n"));
+    if (::GetACP() == 1252) {
+        EXPECT_EQ(fs_.readFile(at("app.log")), "Caf\xE9 \x80\r\n");
+    }
 }
 
 }  // namespace

@@ -484,7 +484,7 @@ void SimFileSystem::replaceFile(std::string_view from, std::string_view to) {
     parent.modified = now();
 }
 
-void SimFileSystem::appendToFile(std::string_view path, std::string_view bytes) {
+void SimFileSystem::appendText(std::string_view path, std::string_view bytes) {
     const WindowsPath parsed = parseWindowsPath(path);
     checkFault(FileOp::Append, parsed);
     const Located at = locate(parsed);

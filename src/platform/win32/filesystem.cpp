@@ -246,7 +246,7 @@ void Win32FileSystem::replaceFile(std::string_view from, std::string_view to) {
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-void Win32FileSystem::appendToFile(std::string_view path, std::string_view bytes) {
+void Win32FileSystem::appendText(std::string_view path, std::string_view text) {
     // Other writers may append at the same time: each write lands at the end.
     FileHandle file(::CreateFileW(toWide(path).c_str(), FILE_APPEND_DATA,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
@@ -254,7 +254,7 @@ void Win32FileSystem::appendToFile(std::string_view path, std::string_view bytes
     if (!file) {
         throw lastError();
     }
-    writeAll(file.get(), bytes);
+    writeAll(file.get(), toCodePage(text));
 }
 
 std::string Win32FileSystem::readFile(std::string_view path) {

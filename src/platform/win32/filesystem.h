@@ -16,7 +16,7 @@ class Win32FileSystem final : public FileSystem {
     void deleteFile(std::string_view path, bool force) override;
     void copyFile(std::string_view from, std::string_view to, bool overwrite) override;
     void replaceFile(std::string_view from, std::string_view to) override;
-    void appendToFile(std::string_view path, std::string_view bytes) override;
+    void appendText(std::string_view path, std::string_view text) override;
     std::string readFile(std::string_view path) override;
     void writeFile(std::string_view path, std::string_view bytes) override;
     void setAttributes(std::string_view path, uint32_t attributes) override;

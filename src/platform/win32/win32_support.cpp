@@ -30,6 +30,19 @@ std::string toUtf8(std::wstring_view text) {
     return narrow;
 }
 
+std::string toCodePage(std::string_view text) {
+    const std::wstring wide = toWide(text);
+    if (wide.empty()) {
+        return {};
+    }
+    const int length = static_cast<int>(wide.size());
+    const int needed =
+        ::WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(needed), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, wide.data(), length, narrow.data(), needed, nullptr, nullptr);
+    return narrow;
+}
+
 std::string toUtf8(const wchar_t* text) {
     return text == nullptr ? std::string() : toUtf8(std::wstring_view(text));
 }

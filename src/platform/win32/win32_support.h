@@ -39,6 +39,9 @@ namespace orv::platform::win32 {
 std::wstring toWide(std::string_view text);
 // UTF-16 to UTF-8. Embedded NULs pass through; a lone surrogate becomes U+FFFD.
 std::string toUtf8(std::wstring_view text);
+// UTF-8 to the system's ANSI code page, as the single-byte calls would pass it; a
+// character the code page lacks becomes its default character.
+std::string toCodePage(std::string_view text);
 // The text of a NUL-terminated wide buffer, up to its first NUL.
 std::string toUtf8(const wchar_t* text);
 

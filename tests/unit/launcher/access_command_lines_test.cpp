@@ -73,6 +73,7 @@ TEST(AccessCommandLines, UpgradeIsTakenOffOnlyAsAWholeFolderName) {
         Row{"S:\\App\\Upgrade2\\Upgrade", "S:\\App\\Upgrade2"},
         Row{"S:\\OldUpgrade", "S:\\OldUpgrade"},
         Row{"\\\\srv\\Upgrade\\Apps", "\\\\srv\\Apps"},
+        Row{"\\\\Upgrade\\Apps\\Upgrade", "\\\\Upgrade\\Apps"},  // a server's name stays
         Row{"S:\\App", "S:\\App"},
         Row{"", ""},
     };

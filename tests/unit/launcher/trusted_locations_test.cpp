@@ -231,6 +231,7 @@ TEST(TrustedLocationNumbering, NewEntriesNeverTakeTheNameOfAnExistingKey) {
         {"digits then text is passed over", {"Location2", "Location3x"}, "Location3", "Location4"},
         {"any letter case", {"location7"}, "Location8", "Location9"},
         {"leading zero", {"Location01"}, "Location2", "Location3"},
+        {"a sign is no digit", {"Location-5"}, "Location1", "Location2"},
         {"a number with no successor is passed over",
          {"Location2147483647"},
          "Location1",

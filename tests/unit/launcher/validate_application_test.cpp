@@ -645,6 +645,16 @@ TEST_F(Validation, UpgradePromptAnsweredNoStartsNothing) {
     EXPECT_TRUE(starts().empty());
 }
 
+TEST_F(Validation, AnUnreadableComputerNameDoesNotAskForAnUpgrade) {
+    // The client cannot be registered without a name, so the setup could never satisfy
+    // the check: the launch goes on.
+    install.setSetting(install.serverSettings(), "Server", "InstalledClients", "PC2");
+    m->system().setComputerName("");
+    EXPECT_TRUE(ValidateApplication());
+    expectBoxes({});
+    EXPECT_TRUE(starts().empty());
+}
+
 TEST_F(Validation, UpgradePromptAnsweredYesStartsTheSetupProgram) {
     struct Row {
         const char* what;

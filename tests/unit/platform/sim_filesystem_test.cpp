@@ -98,9 +98,9 @@ TEST_F(SimFileSystemTest, FailuresCarryTheProgramsNumbers) {
         {"write a name with a trailing \\",
          [](SimFileSystem& f) { f.writeFile("C:\\Apps\\new.txt\\", "x"); }, err::kBadFileName},
         {"append to a read-only file",
-         [](SimFileSystem& f) { f.appendToFile("C:\\Apps\\ro.txt", "x"); }, err::kPermissionDenied},
+         [](SimFileSystem& f) { f.appendText("C:\\Apps\\ro.txt", "x"); }, err::kPermissionDenied},
         {"append in a missing folder",
-         [](SimFileSystem& f) { f.appendToFile("C:\\None\\log.log", "x"); }, err::kPathNotFound},
+         [](SimFileSystem& f) { f.appendText("C:\\None\\log.log", "x"); }, err::kPathNotFound},
         {"create an existing folder", [](SimFileSystem& f) { f.createFolder("C:\\Apps\\Sub"); },
          err::kFileAlreadyExists},
         {"create a folder over a file", [](SimFileSystem& f) { f.createFolder("C:\\Apps\\a.txt"); },
@@ -260,7 +260,7 @@ TEST_F(SimFileSystemTest, TimesComeFromTheMachineClock) {
     EXPECT_EQ(files().stat("C:\\Apps")->modified, made.created);
 
     clock().advance(2000);
-    files().appendToFile("C:\\Apps\\t.txt", "2");
+    files().appendText("C:\\Apps\\t.txt", "2");
     const DirEntry appended = *files().stat("C:\\Apps\\t.txt");
     EXPECT_EQ(appended.created, made.created);
     EXPECT_EQ(appended.modified, start + 3000 * 10000);
@@ -303,8 +303,8 @@ TEST_F(SimFileSystemTest, ReplaceMovesAFileIntoAnothersPlace) {
 }
 
 TEST_F(SimFileSystemTest, AppendCreatesAndAppends) {
-    files().appendToFile("C:\\Apps\\Program.log", "one\r\n");
-    files().appendToFile("C:\\Apps\\program.LOG", "two\r\n");
+    files().appendText("C:\\Apps\\Program.log", "one\r\n");
+    files().appendText("C:\\Apps\\program.LOG", "two\r\n");
     EXPECT_EQ(files().readFile("C:\\Apps\\Program.log"), "one\r\ntwo\r\n");
 }
 
@@ -339,7 +339,7 @@ TEST_F(SimFileSystemTest, AFolderThatDeniesWritesRefusesEveryChangeInsideIt) {
         {"remove a folder", [](SimFileSystem& f) { f.removeFolder("C:\\Apps\\Sub\\Deeper"); }},
         {"write a new file", [](SimFileSystem& f) { f.writeFile("C:\\Apps\\Sub\\n.txt", "x"); }},
         {"write a file", [](SimFileSystem& f) { f.writeFile("C:\\Apps\\Sub\\inner.txt", "x"); }},
-        {"append", [](SimFileSystem& f) { f.appendToFile("C:\\Apps\\Sub\\inner.txt", "x"); }},
+        {"append", [](SimFileSystem& f) { f.appendText("C:\\Apps\\Sub\\inner.txt", "x"); }},
         {"delete", [](SimFileSystem& f) { f.deleteFile("C:\\Apps\\Sub\\inner.txt", true); }},
         {"copy in",
          [](SimFileSystem& f) { f.copyFile("C:\\Apps\\a.txt", "C:\\Apps\\Sub\\a.txt", true); }},
@@ -379,7 +379,7 @@ TEST_F(SimFileSystemTest, AFullDiskLeavesPartlyWrittenFiles) {
     // Overwriting frees the old content first.
     files().writeFile("C:\\Apps\\big.txt", "abcd");
     EXPECT_EQ(
-        failureOf(files(), [](SimFileSystem& f) { f.appendToFile("C:\\Apps\\big.txt", "e"); }),
+        failureOf(files(), [](SimFileSystem& f) { f.appendText("C:\\Apps\\big.txt", "e"); }),
         err::kDiskFull);
     EXPECT_EQ(files().readFile("C:\\Apps\\big.txt"), "abcd");
     files().deleteFile("C:\\Apps\\big.txt", false);
@@ -421,7 +421,7 @@ TEST_F(SimFileSystemTest, AFileHeldOpenWithoutSharingRefusesAccess) {
     const std::vector<Row> rows{
         {"read", [](SimFileSystem& f) { f.readFile("C:\\Apps\\a.txt"); }},
         {"write", [](SimFileSystem& f) { f.writeFile("C:\\Apps\\a.txt", "x"); }},
-        {"append", [](SimFileSystem& f) { f.appendToFile("C:\\Apps\\a.txt", "x"); }},
+        {"append", [](SimFileSystem& f) { f.appendText("C:\\Apps\\a.txt", "x"); }},
         {"delete", [](SimFileSystem& f) { f.deleteFile("C:\\Apps\\a.txt", true); }},
         {"copy from",
          [](SimFileSystem& f) { f.copyFile("C:\\Apps\\a.txt", "C:\\Apps\\b.txt", true); }},
