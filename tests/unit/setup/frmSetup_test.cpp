@@ -8,6 +8,7 @@
 #include "launcher/run_state.h"
 #include "platform/constants.h"
 #include "platform/context.h"
+#include "platform/error.h"
 #include "platform/resources.h"
 #include "platform/sim/dialogs.h"
 #include "platform/sim/filesystem.h"
@@ -286,6 +287,21 @@ TEST_F(SetupWindowInstallNow, FailedChecksShowTheFailurePage) {
     dialogs().expectBox("Validation Warning", kOk);
     form().Show();
     EXPECT_EQ(page(), kFailure);
+}
+
+TEST_F(SetupWindowInstallNow, RefusedCopyShowsTheFailurePageWithNothingHalfWritten) {
+    world.m->files().failNext(platform::sim::FileOp::Copy, world.server("Orvane.accdb"),
+                              RuntimeError(err::kDiskFull));
+    dialogs().expectBox("Setup Error", kOk);
+    form().Show();
+    EXPECT_EQ(page(), kFailure);
+    EXPECT_EQ(dialogs().boxes().back().text, "Disk full");
+    EXPECT_FALSE(world.install.exists(world.client("Orvane.accdb")));
+    EXPECT_FALSE(world.install.exists(world.client("~Orvane.accdb.tmp")));
+    EXPECT_FALSE(world.install.exists(world.client("Settings.ini")));
+    EXPECT_EQ(world.installedClients(), "PC7 PC8");
+    click(form().cmdCancel);
+    EXPECT_FALSE(form().isLoaded());
 }
 
 }  // namespace
