@@ -356,6 +356,9 @@ TEST_F(Install, RegistrationThatDoesNotHoldIsTriedOnceMore) {
     ASSERT_TRUE(installClient());
     EXPECT_EQ(world.installedClients(), "PC7 PC8 PC1");
     EXPECT_TRUE(dialogs().boxes().empty());
+    // The refused first write went to the application log.
+    EXPECT_NE(world.install.read(world.server("Pendrel 4.log")).find("InstalledClients"),
+              std::string::npos);
 }
 
 TEST_F(Install, RegistrationThatCannotBeMadeFailsTheInstallPlainly) {
