@@ -56,6 +56,15 @@ if(ORV_WIN32_TEST_SOURCES)
   set_tests_properties(win32.backends PROPERTIES TIMEOUT 300)
 endif()
 
-# The program starts under Windows and ends cleanly.
-add_test(NAME win32.ProgramStartsAndEnds COMMAND orv_app)
-set_tests_properties(win32.ProgramStartsAndEnds PROPERTIES TIMEOUT 60)
+# End-to-end runs of the program on an installation in a scratch folder, each ending by
+# itself (see cmake/wine-end-to-end.sh). The launch registers a stand-in Microsoft Access
+# in the machine's registry for its length, so the two never run at the same time.
+add_executable(orv_access_standin WIN32 tests/wine/access_standin.cpp)
+target_link_libraries(orv_access_standin PRIVATE orv_win32)
+foreach(scenario configure launch)
+  add_test(NAME win32.EndToEnd.${scenario}
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cmake/wine-end-to-end.sh ${CMAKE_BINARY_DIR} ${scenario})
+  set_tests_properties(win32.EndToEnd.${scenario} PROPERTIES TIMEOUT 120
+                       RESOURCE_LOCK wine-office-registry)
+endforeach()
+add_dependencies(orv_app orv_access_standin)

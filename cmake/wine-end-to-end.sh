@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End-to-end runs of the Windows program under Wine, on an installation laid out in a
+# scratch folder of the build (the program runs from its server folder):
+#   configure  "Pendrel 4.exe /I": the checks run, Access is started minimised or, when
+#              none is installed, nothing is; the program ends by itself without a window.
+#   launch     the installed launcher's name with a stand-in MSACCESS.EXE registered:
+#              the real splash window does the launch, starts Access on the server front
+#              end read-only and closes itself 5000 ms later.
+# Each run ends with code 0 and writes no application log (nothing went wrong).
+# Usage: wine-end-to-end.sh <Windows build folder> configure|launch
+# WINEPREFIX and DISPLAY come from the caller (run-tests.sh sets up both).
+set -euo pipefail
+build=$(cd "$1" && pwd)
+scenario=$2
+export WINEDEBUG=-all
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+dir="$build/end-to-end-$scenario"
+rm -rf "$dir"
+mkdir -p "$dir"
+printf '%s\r\n' '[Client]' 'FEApplication=Orvane.exe' 'UserGuide=Orvane Guide.pdf' \
+  'FEDatabase=Orvane.accdb' 'BEDatabase=Orvane Data.accdb' '[Identification]' 'Product=Orvane' \
+  'Organisation=Pendrel Health Trust' '[Server]' 'InstalledClients=' >"$dir/Settings.ini"
+for file in "Orvane.accdb" "Orvane Data.accdb" "Orvane Guide.pdf"; do
+  echo "$file" >"$dir/$file"
+done
+
+office_key='HKLM\Software\Microsoft\Office\16.0\Access\InstallRoot'
+case "$scenario" in
+  configure)
+    program="Pendrel 4"
+    cp "$build/Pendrel 4.exe" "$dir/$program.exe"
+    timeout 60 wine "$dir/$program.exe" /I || fail "the configure run ended with code $?"
+    ;;
+  launch)
+    program="Orvane"
+    cp "$build/Pendrel 4.exe" "$dir/$program.exe"
+    mkdir -p "$dir/Access"
+    cp "$build/orv_access_standin.exe" "$dir/Access/MSACCESS.EXE"
+    trap 'timeout 60 wine reg delete "HKLM\Software\Microsoft\Office" /f >/dev/null 2>&1 || true' EXIT
+    timeout 60 wine reg add "$office_key" /v Path /d "$(winepath -w "$dir/Access")" /f >/dev/null
+    started=$(date +%s)
+    timeout 60 wine "$dir/$program.exe" || fail "the launch ended with code $?"
+    elapsed=$(($(date +%s) - started))
+    [ "$elapsed" -ge 5 ] || fail "the splash closed after ${elapsed}s, before its 5 seconds"
+    # Access is started without being waited for: give the stand-in a moment to write.
+    for _ in $(seq 1 50); do
+      [ -s "$dir/Access/command-line.txt" ] && break
+      sleep 0.2
+    done
+    expected="\"$(winepath -w "$dir")\\Orvane.accdb\" /cmd openreadonlydatabase"
+    actual=$(tr -d '\r' <"$dir/Access/command-line.txt" 2>/dev/null || true)
+    [ "$actual" = "$expected" ] || fail "Access was started with [$actual], not [$expected]"
+    ;;
+  *)
+    fail "no such scenario: $scenario"
+    ;;
+esac
+
+if [ -e "$dir/$program.log" ]; then
+  cat "$dir/$program.log" >&2
+  fail "the program logged an error"
+fi
+echo "ok: $scenario"

@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/runtime.h"
+#include "launcher/frmSplash.h"
+#include "launcher/modMain.h"
+#include "platform/constants.h"
+#include "platform/context.h"
+#include "platform/error.h"
+#include "platform/sim/clock.h"
+#include "platform/sim/filesystem.h"
+#include "platform/sim/gdi.h"
+#include "platform/sim/profile.h"
+#include "platform/sim/shell.h"
+#include "platform/sim/ui.h"
+#include "unit/launcher/launch_world.h"
+
+namespace orv::launcher {
+namespace {
+
+using platform::answer::kOk;
+using platform::sim::RegionShape;
+
+const std::string kLastCompacted = "LastCompacted";
+
+class Splash : public ::testing::Test, protected testsupport::LaunchWorld {
+  protected:
+    platform::sim::SimUi& ui() { return m->ui(); }
+    const platform::sim::SimControl& state(const forms::Control& control) {
+        return ui().control(control.handle());
+    }
+    std::vector<std::string> accessLines() const {
+        std::vector<std::string> lines;
+        for (const auto& run : access.runs()) {
+            lines.push_back(run.parameters);
+        }
+        return lines;
+    }
+    std::optional<std::string> clientValue(const std::string& key) {
+        return install.setting(install.clientSettings(), "Server", key);
+    }
+    void setCompacted(const std::optional<std::string>& onServer,
+                      const std::optional<std::string>& onClient) {
+        install.setSetting(install.serverSettings(), "Server", kLastCompacted, onServer);
+        install.setSetting(install.clientSettings(), "Server", kLastCompacted, onClient);
+    }
+    std::string openLocal() const {
+        return "/runtime \"" + client("Orvane.accdb") + "\" /cmd opendatabase";
+    }
+};
+
+// ---- The road of a normal launch ----
+
+TEST_F(Splash, NormalLaunchChecksStartsAccessAndClosesFiveSecondsLater) {
+    clientRun();
+    Main();
+
+    EXPECT_EQ(LaunchMode, mode::kNormalLaunch);
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+    // The checks ran: the trusted-location check made its entries.
+    EXPECT_FALSE(m->registry()
+                     .subKeyNames(platform::kHkeyCurrentUser,
+                                  "Software\\Microsoft\\Office\\16.0\\Access\\Security\\"
+                                  "Trusted Locations")
+                     .empty());
+    ASSERT_TRUE(frmSplash().isLoaded());
+    const auto& window = ui().window(frmSplash().hWnd());
+    EXPECT_TRUE(window.visible);
+    EXPECT_EQ(window.spec.caption, "Launching");
+    EXPECT_EQ(window.spec.border, platform::BorderStyle::None);
+    EXPECT_EQ(window.spec.client, (platform::PixelSize{439, 248}));
+    EXPECT_EQ(window.spec.iconResource, "APPICON");
+    EXPECT_TRUE(window.spec.picture);
+    EXPECT_EQ(state(frmSplash().picSplash).bounds, (platform::PixelRect{0, 0, 439, 248}));
+    EXPECT_EQ(state(frmSplash().picSplash).picture, window.spec.picture);
+    // The splash picture has no magenta: the shape is the whole window.
+    EXPECT_EQ(m->gdi().windowRegion(frmSplash().hWnd()), RegionShape::rectangle(0, 0, 439, 248));
+
+    const auto& starts = m->shell().starts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].verb, "Open");
+    EXPECT_EQ(starts[0].file, std::string(testsupport::kAccessFolder) + "\\MSACCESS.EXE");
+    EXPECT_EQ(starts[0].parameters, openLocal());
+    EXPECT_EQ(starts[0].showCommand, platform::sw::kShowNormal);
+    EXPECT_EQ(state(frmSplash().tmrShutdown).interval, 5000u);
+
+    // A click on the picture does not close the splash of a normal launch.
+    ui().click(frmSplash().picSplash.handle());
+    EXPECT_TRUE(frmSplash().isLoaded());
+
+    const uint64_t started = starts[0].atMilliseconds;
+    forms::runUntilAllFormsUnloaded();
+    EXPECT_FALSE(frmSplash().isLoaded());
+    EXPECT_TRUE(platform::processState().loadedWindows.empty());
+    EXPECT_EQ(m->clock().elapsedMilliseconds(), started + 5000);
+    // Access runs on with the front end open; the splash started it once.
+    EXPECT_TRUE(IsDatabaseInUse(client("Orvane.accdb")));
+    EXPECT_EQ(access.runs().size(), 1u);
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+}
+
+TEST_F(Splash, ChecksRunInOrderAndTheFirstFailureEndsTheLaunch) {
+    struct Row {
+        const char* what;
+        std::function<void(LaunchWorld&)> breakIt;
+        std::string title;
+    };
+    const std::vector<Row> rows{
+        {"no Microsoft Access",
+         [](LaunchWorld& w) {
+             ASSERT_TRUE(w.m->registry().deleteKey(platform::kHkeyLocalMachine,
+                                                   "Software\\Microsoft\\Office"));
+         },
+         "Microsoft Access Not Found"},
+        {"trusted locations refused",
+         [](LaunchWorld& w) {
+             w.m->registry().denyWrites(platform::kHkeyCurrentUser, "Software\\Microsoft\\Office");
+         },
+         "Trusted Locations Denied"},
+        {"client folder not writable",
+         [](LaunchWorld& w) { w.m->files().denyWrites(w.install.clientFolder()); },
+         "Insufficient Permissions"},
+        {"upgrade under way on the server",
+         [](LaunchWorld& w) {
+             w.install.setSetting(w.install.serverSettings(), "Server", "Upgrade", "InProgress");
+         },
+         ""},
+    };
+    // Row i breaks its own check and every later one: only its own message comes.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.what);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        // The splash on its own, as the start procedure shows it after its validation.
+        ASSERT_TRUE(ValidateApplication());
+        LaunchMode = mode::kNormalLaunch;
+        for (size_t later = i; later < rows.size(); ++later) {
+            rows[later].breakIt(w);
+        }
+        w.m->dialogs().expectBox(row.title, kOk);
+        frmSplash().Show();
+
+        EXPECT_EQ(w.m->dialogs().boxes().size(), 1u);
+        EXPECT_EQ(w.m->dialogs().pendingBoxes(), 0u);
+        EXPECT_FALSE(frmSplash().isLoaded());
+        EXPECT_TRUE(w.m->shell().starts().empty());
+        // Nothing was refreshed either.
+        EXPECT_EQ(w.install.read(w.client("Orvane.accdb")), "local front end");
+    }
+}
+
+TEST_F(Splash, UnloadedByAFailedCheckTheSplashIsNotShaped) {
+    clientRun();
+    ASSERT_TRUE(
+        m->registry().deleteKey(platform::kHkeyLocalMachine, "Software\\Microsoft\\Office"));
+    m->dialogs().expectBox("Microsoft Access Not Found", kOk);
+    Main();
+    EXPECT_EQ(m->gdi().windowRegionCount(), 0);
+    EXPECT_EQ(m->gdi().liveHandles(), 0);
+    EXPECT_TRUE(platform::processState().loadedWindows.empty());
+    EXPECT_TRUE(m->gdi().faults().empty());
+}
+
+TEST_F(Splash, SecondActivationDoesNothing) {
+    clientRun();
+    Main();
+    frmSplash().Hide();
+    frmSplash().Show();
+    EXPECT_EQ(access.runs().size(), 1u);
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+}
+
+// ---- The front-end refresh ----
+
+TEST_F(Splash, RefreshFollowsTheDatesAndTheClientsState) {
+    struct Row {
+        const char* what;
+        std::optional<std::string> server;
+        std::optional<std::string> client;
+        bool frontEndOpen;
+        bool copied;
+    };
+    const std::vector<Row> rows{
+        {"client value missing", "01/12/2026", std::nullopt, false, true},
+        {"client value not a date", "01/12/2026", "never", false, true},
+        {"client earlier", "01/12/2026", "30/11/2026", false, true},
+        {"client earlier in another form", "1-12-2026", "2026-11-30", false, true},
+        {"same day", "01/12/2026", "01/12/2026", false, false},
+        {"same day written otherwise", "1/12/2026", "01.12.2026", false, false},
+        {"client later", "01/12/2026", "02/12/2026", false, false},
+        {"server value missing", std::nullopt, std::nullopt, false, false},
+        {"server value not a date", "last Tuesday", std::nullopt, false, false},
+        {"server value a day that does not exist", "31/11/2026", std::nullopt, false, false},
+        {"front end open", "01/12/2026", std::nullopt, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        w.install.setSetting(w.install.serverSettings(), "Server", kLastCompacted, row.server);
+        w.install.setSetting(w.install.clientSettings(), "Server", kLastCompacted, row.client);
+        if (row.frontEndOpen) {
+            w.install.writeFile(w.client("Orvane.laccdb"), "");
+        }
+        Main();
+
+        EXPECT_TRUE(w.m->dialogs().boxes().empty());
+        EXPECT_EQ(w.install.read(w.client("Orvane.accdb")),
+                  row.copied ? "server front end" : "local front end");
+        EXPECT_EQ(w.install.setting(w.install.clientSettings(), "Server", kLastCompacted),
+                  row.copied ? row.server : row.client);
+        EXPECT_FALSE(w.install.exists(w.client("Orvane.accdb.download")));
+        ASSERT_EQ(w.m->shell().starts().size(), 1u);
+        EXPECT_EQ(w.m->shell().starts()[0].parameters,
+                  "/runtime \"" + w.client("Orvane.accdb") + "\" /cmd opendatabase");
+    }
+}
+
+TEST_F(Splash, LockFileOfAnyFormKeepsAnOpenFrontEnd) {
+    for (const char* lock : {"Orvane.laccdb", "Orvane.ldb"}) {
+        SCOPED_TRACE(lock);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        w.install.setSetting(w.install.serverSettings(), "Server", kLastCompacted, "01/12/2026");
+        w.install.writeFile(w.client(lock), "");
+        Main();
+        EXPECT_EQ(w.install.read(w.client("Orvane.accdb")), "local front end");
+    }
+}
+
+TEST_F(Splash, FrontEndNameWithoutADotLaunchesWithoutAnErrorBox) {
+    install.layOutServer();
+    install.layOutClient();
+    for (const std::string& file : {install.serverSettings(), install.clientSettings()}) {
+        install.setSetting(file, "Client", "FEDatabase", "Orvane");
+    }
+    install.writeFile(server("Orvane"), "server front end");
+    install.writeFile(client("Orvane"), "local front end");
+    install.setSetting(install.serverSettings(), "Server", kLastCompacted, "01/12/2026");
+    install.runFromClientFolder();
+    Main();
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+    EXPECT_EQ(install.read(client("Orvane")), "server front end");
+    EXPECT_EQ(accessLines(), (std::vector<std::string>{"/runtime \"" + client("Orvane") +
+                                                       "\" /cmd opendatabase"}));
+}
+
+TEST_F(Splash, OfflineClientIsNeverRefreshedAndOpensItsOwnFrontEnd) {
+    install.layOutServer();
+    install.layOutOfflineClient();
+    install.runFromClientFolder();
+    install.setSetting(install.serverSettings(), "Server", kLastCompacted, "01/12/2026");
+    install.setSetting(install.clientSettings(), "Client", "Offline", " yes ");
+    Main();
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+    EXPECT_EQ(install.read(client("Orvane.accdb")), "local front end");
+    EXPECT_EQ(accessLines(), (std::vector<std::string>{openLocal()}));
+}
+
+TEST_F(Splash, RunInTheServerFolderOpensTheServerFrontEndReadOnly) {
+    struct Row {
+        const char* frontEnd;
+        const char* before;
+    };
+    const std::vector<Row> rows{
+        {"Orvane.accdb", ""},
+        {"Orvane.ACCDB", "/runtime "},
+        {"Orvane.accde", "/runtime "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.frontEnd);
+        testsupport::LaunchWorld w;
+        w.install.layOutServer();
+        w.install.setSetting(w.install.serverSettings(), "Client", "FEDatabase", row.frontEnd);
+        w.install.writeFile(w.server(row.frontEnd), "server front end");
+        // A compaction on record: still no refresh, the server front end is the only one.
+        w.install.setSetting(w.install.serverSettings(), "Server", kLastCompacted, "01/12/2026");
+        w.install.runFromServerFolder("Orvane");
+        Main();
+        EXPECT_TRUE(w.m->dialogs().boxes().empty());
+        ASSERT_EQ(w.m->shell().starts().size(), 1u);
+        EXPECT_EQ(w.m->shell().starts()[0].parameters, std::string(row.before) + "\"" +
+                                                           w.server(row.frontEnd) +
+                                                           "\" /cmd openreadonlydatabase");
+        EXPECT_EQ(w.install.setting(w.install.serverSettings(), "Server", kLastCompacted),
+                  "01/12/2026");
+    }
+}
+
+TEST_F(Splash, FailedCopyKeepsTheOldFrontEndAndEndsTheLaunchWithFatalError) {
+    struct Row {
+        const char* what;
+        std::function<void(LaunchWorld&)> breakIt;
+        std::string description;
+    };
+    const std::vector<Row> rows{
+        {"disk full half way",
+         [](LaunchWorld& w) { w.m->files().setCapacity("C:", w.m->files().usedBytes("C:") + 5); },
+         "Disk full"},
+        {"front end held by another program",
+         [](LaunchWorld& w) { w.m->files().holdOpen(w.client("Orvane.accdb")); },
+         "Permission denied"},
+        {"server front end unreadable",
+         [](LaunchWorld& w) {
+             w.m->files().failAlways(platform::sim::FileOp::Copy, w.server("Orvane.accdb"),
+                                     RuntimeError(err::kDeviceIoError));
+         },
+         "Device I/O error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        w.install.setSetting(w.install.serverSettings(), "Server", kLastCompacted, "01/12/2026");
+        w.install.setSetting(w.install.clientSettings(), "Server", kLastCompacted, "01/11/2026");
+        const std::string clientSettingsBefore = w.install.read(w.install.clientSettings());
+        row.breakIt(w);
+        w.m->dialogs().expectBox("Fatal Error", kOk);
+        Main();
+
+        ASSERT_EQ(w.m->dialogs().boxes().size(), 1u);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].text, row.description);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].style, 4112u);
+        w.m->files().releaseHold(w.client("Orvane.accdb"));
+        EXPECT_EQ(w.install.read(w.client("Orvane.accdb")), "local front end");
+        EXPECT_FALSE(w.install.exists(w.client("Orvane.accdb.download")));
+        EXPECT_EQ(w.install.read(w.install.clientSettings()), clientSettingsBefore);
+        EXPECT_TRUE(w.m->shell().starts().empty());
+        EXPECT_FALSE(frmSplash().isLoaded());
+        EXPECT_EQ(w.m->gdi().windowRegionCount(), 0);
+    }
+}
+
+TEST_F(Splash, RefusedWriteOfTheClientDateIsLoggedAndTheLaunchGoesOn) {
+    clientRun();
+    setCompacted("01/12/2026", "01/11/2026");
+    m->files().failAlways(platform::sim::FileOp::Write, install.clientSettings(),
+                          RuntimeError(err::kPermissionDenied));
+    Main();
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+    EXPECT_EQ(install.read(client("Orvane.accdb")), "server front end");
+    m->files().clearFailures();
+    EXPECT_EQ(clientValue(kLastCompacted), "01/11/2026");  // so the next launch copies again
+    const std::string log = install.read(client("Orvane.log"));
+    EXPECT_NE(log.find("Could not write [Server] LastCompacted to " + install.clientSettings()),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(accessLines(), (std::vector<std::string>{openLocal()}));
+}
+
+TEST_F(Splash, RefusedAccessStartIsToldAndTheSplashStillCloses) {
+    clientRun();
+    access.scriptNextStart({.shellResult = 5});
+    m->dialogs().expectBox("File Open Error", kOk);
+    Main();
+    EXPECT_EQ(boxTitles(), (std::vector<std::string>{"File Open Error"}));
+    EXPECT_EQ(state(frmSplash().tmrShutdown).interval, 5000u);
+    forms::runUntilAllFormsUnloaded();
+    EXPECT_FALSE(frmSplash().isLoaded());
+}
+
+// ---- The hold splash ----
+
+TEST_F(Splash, HoldSplashStaysUntilClicked) {
+    clientRun("/H");
+    Main();
+    EXPECT_EQ(LaunchMode, mode::kHoldSplash);
+    ASSERT_TRUE(frmSplash().isLoaded());
+    EXPECT_TRUE(m->shell().starts().empty());
+    EXPECT_EQ(state(frmSplash().tmrShutdown).interval, 0u);
+    EXPECT_TRUE(PrevWndProc());
+    EXPECT_NE(ui().window(frmSplash().hWnd()).procedure, PrevWndProc());
+
+    m->clock().sleep(3600 * 1000);
+    forms::DoEvents();
+    ASSERT_TRUE(frmSplash().isLoaded());
+    ui().schedule(m->clock().elapsedMilliseconds() + 2000,
+                  [this] { ui().postClick(frmSplash().picSplash.handle()); });
+    forms::runUntilAllFormsUnloaded();
+    EXPECT_FALSE(frmSplash().isLoaded());
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+    EXPECT_TRUE(m->shell().starts().empty());
+}
+
+TEST_F(Splash, HoldSplashClosesWhenTheApplicationLosesActivation) {
+    clientRun("/h");
+    Main();
+    ASSERT_TRUE(frmSplash().isLoaded());
+    const platform::WindowHandle window = frmSplash().hWnd();
+    // Coming back to the application, or other messages, leave it up.
+    ui().activateApp();
+    EXPECT_TRUE(frmSplash().isLoaded());
+
+    ui().deactivateApp();
+    EXPECT_FALSE(frmSplash().isLoaded());
+    EXPECT_FALSE(ui().exists(window));
+    // The deactivation went on to the window's own procedure after the hook saw it.
+    const auto& messages = ui().messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const auto& message) {
+        return message.window == window && message.message == platform::wm::kActivateApp &&
+               message.wParam == 0;
+    }));
+    EXPECT_TRUE(platform::processState().loadedWindows.empty());
+}
+
+}  // namespace
+}  // namespace orv::launcher
