@@ -318,6 +318,19 @@ TEST_F(Install, RefusedOfflineWriteFailsAndLeavesTheOldSettingsWhole) {
     EXPECT_EQ(world.installedClients(), "PC7 PC8");
 }
 
+TEST_F(Install, OldClientSettingsThatCannotBeReadAreNotTakenForOnline) {
+    world.install.layOutClient();
+    world.install.setSetting(world.install.clientSettings(), "Client", "Offline", "YES");
+    const std::string before = clientText("Settings.ini");
+    files().holdOpen(world.client("Settings.ini"));
+    expectBox("Setup Error");
+    EXPECT_FALSE(installClient());
+    EXPECT_EQ(lastBox().text, "Permission denied");
+    files().releaseHold(world.client("Settings.ini"));
+    EXPECT_EQ(clientText("Settings.ini"), before);
+    EXPECT_EQ(world.installedClients(), "PC7 PC8");
+}
+
 // ---- The installed-clients list ---------------------------------------------------------
 
 TEST_F(Install, ComputerIsAddedToTheListAsAWholeName) {
