@@ -22,8 +22,9 @@ class Shortcuts {
   public:
     virtual ~Shortcuts() = default;
 
-    // Writes the shortcut file, creating or replacing it; its folder must exist.
-    // Throws RuntimeError on failure.
+    // Writes the shortcut file, creating or replacing it; its folder must exist. A target
+    // path given in double quotes is stored without them, as the shell link does; the
+    // other texts are stored as given. Throws RuntimeError on failure.
     virtual void save(std::string_view path, const ShortcutProperties& properties) = 0;
     // Reads a shortcut file back. Throws RuntimeError when it is not one.
     virtual ShortcutProperties load(std::string_view path) = 0;

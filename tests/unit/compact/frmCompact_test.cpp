@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compact/frmCompact.h"
+#include "forms/runtime.h"
+#include "launcher/frmSplash.h"
+#include "launcher/front_end_refresh.h"
+#include "launcher/run_state.h"
+#include "launcher/settings_dates.h"
+#include "platform/constants.h"
+#include "platform/context.h"
+#include "platform/dates.h"
+#include "platform/error.h"
+#include "platform/sim/access_standin.h"
+#include "platform/sim/clock.h"
+#include "platform/sim/dialogs.h"
+#include "platform/sim/filesystem.h"
+#include "platform/sim/ui.h"
+#include "unit/compact/compact_fixture.h"
+
+namespace orv::compact::test {
+namespace {
+
+using platform::sim::FileOp;
+
+constexpr platform::FileTime kDay = 24LL * 3600 * 10000000;  // in 100 ns units
+const std::string kClickFinish = "Click Finish to exit the Compact And Repair Wizard.";
+
+// What a page shows: the visibility, captions and state of the controls.
+struct Page {
+    bool complete = false;  // imgSetupComplete
+    bool banner = false;    // imgSetup
+    bool bar = false;       // boxProgress and boxProgressBG
+    bool runVisible = false;
+    bool runEnabled = false;
+    std::string runCaption;
+    bool cancelEnabled = false;
+    std::string cancelCaption;
+    bool busy = false;
+    friend bool operator==(const Page&, const Page&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Page& p) {
+    return out << "{complete " << p.complete << ", banner " << p.banner << ", bar " << p.bar
+               << ", run " << p.runVisible << p.runEnabled << " " << p.runCaption << ", cancel "
+               << p.cancelEnabled << " " << p.cancelCaption << ", busy " << p.busy << "}";
+}
+
+const Page kWelcome{true, false, false, true, true, "Compact", true, "Cancel", false};
+const Page kWorking{false, true, true, true, false, "Compact", false, "Cancel", true};
+const Page kFinish{true, false, false, false, false, "Compact", true, "Finish", false};
+
+class FrmCompactTest : public CompactTest {
+  public:
+    FrmCompact& form() { return frmCompact(); }
+    const platform::sim::SimControl& state(const forms::Control& control) {
+        return m->ui().control(control.handle());
+    }
+    Page page() {
+        FrmCompact& f = form();
+        const bool bar = f.boxProgress.Visible();
+        EXPECT_EQ(f.boxProgressBG.Visible(), bar);
+        EXPECT_TRUE(f.lblTask.Visible());
+        EXPECT_TRUE(f.lblProgress.Visible());
+        return Page{f.imgSetupComplete.Visible(),
+                    f.imgSetup.Visible(),
+                    bar,
+                    f.cmdRun.Visible(),
+                    f.cmdRun.Enabled(),
+                    f.cmdRun.Caption(),
+                    f.cmdCancel.Enabled(),
+                    f.cmdCancel.Caption(),
+                    forms::Screen().MousePointer() == forms::mousePointer::kHourglass};
+    }
+    void clickRun() { m->ui().click(form().cmdRun.handle()); }
+    void clickCancel() { m->ui().click(form().cmdCancel.handle()); }
+    std::string description() { return form().lblDescriptionComplete.Caption(); }
+    std::optional<std::string> lastCompacted() {
+        return fx.setting(fx.serverSettings(), "Server", "LastCompacted");
+    }
+    // Restore points made before the run, each created the given number of days ago.
+    void addOldRestorePoints(int count) {
+        for (int i = 1; i <= count; ++i) {
+            const std::string folder = inServer("Restore\\Old_" + std::to_string(i));
+            fx.writeFile(folder + "\\Settings.ini", "old");
+            const platform::FileTime created = m->clock().fileTimeNow() - (20 - i) * kDay;
+            m->files().setTimes(folder, created, created);
+        }
+    }
+    std::string restorePointOfThisRun() const {
+        return "S:\\Apps\\Orvane\\Restore\\Compact_09-12-2026_14-05-08";
+    }
+};
+
+TEST_F(FrmCompactTest, WelcomePageAndTheDatabaseList) {
+    fx.writeFile(inServer("Archive.zyv"), "archive");
+    form().Show();
+    FrmCompact& f = form();
+    EXPECT_EQ(page(), kWelcome);
+    EXPECT_EQ(f.Caption(), "Compact And Repair");
+    const platform::sim::SimWindow& window = m->ui().window(f.hWnd());
+    EXPECT_EQ(window.spec.client, (platform::PixelSize{498, 360}));
+    EXPECT_EQ(window.spec.iconResource, "APPICON");
+    EXPECT_EQ(window.spec.border, platform::BorderStyle::FixedDialog);
+    EXPECT_EQ(f.lblTitleComplete.Caption(), "Welcome to the Orvane 4  Compact And Repair Wizard");
+    EXPECT_EQ(description(),
+              "This will perform a periodic database compact and repair operation on the Orvane 4 "
+              "database.\r\n\r\nIt is required that all users be logged out of the application "
+              "before continuing.\r\n\r\nClick Compact to continue, or Cancel to exit the wizard.");
+    EXPECT_EQ(f.lblTitle.Caption(), "Compacting Database");
+    EXPECT_EQ(f.lblTask.Caption(), "Compacting database...");
+    EXPECT_EQ(f.m_DatabaseFiles,
+              (std::vector<std::string>{"Archive.zyv", "Orvane Data.accdb", "Orvane.accdb"}));
+    // The bar lies on the band's left end, empty.
+    EXPECT_EQ(f.boxProgress.Left(), 0);
+    EXPECT_EQ(f.boxProgress.Top(), 4485);
+    EXPECT_EQ(f.boxProgress.Height(), 160);
+    EXPECT_EQ(f.boxProgress.Width(), 0);
+    EXPECT_EQ(state(f.boxProgress).fillColour, platform::rgb(230, 139, 44));
+    EXPECT_EQ(state(f.lblTitleComplete).font, (platform::FontSpec{"Tahoma", 12, true}));
+    EXPECT_EQ(state(f.lblTitleComplete).container, f.imgSetupComplete.handle());
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+}
+
+TEST_F(FrmCompactTest, LoadThatCannotListTheServerFolderIsFatal) {
+    launcher::ServerFolder = "S:\\Apps\\Missing";
+    expectBox("Fatal Error");
+    form().Show();
+    EXPECT_FALSE(form().isLoaded());
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "Path not found");
+    EXPECT_EQ(m->dialogs().boxes()[0].style, 4112u);
+    EXPECT_TRUE(platform::processState().loadedWindows.empty());
+}
+
+TEST_F(FrmCompactTest, ProgressBarStopsFourPixelsShortOfTheBandsEnd) {
+    form().Show();
+    struct Row {
+        int32_t percent;
+        int32_t width;
+    };
+    for (const Row& row :
+         std::vector<Row>{{5, 372}, {27, 2009}, {100, 7440}, {150, 7440}, {-5, 0}, {80, 5952}}) {
+        SCOPED_TRACE(row.percent);
+        form().SetProgress(row.percent);
+        EXPECT_EQ(form().boxProgress.Width(), row.width);
+    }
+    const int changes = state(form().boxProgress).changes;
+    form().SetProgress(80);
+    EXPECT_EQ(state(form().boxProgress).changes, changes);
+    form().SetProgress(81);
+    EXPECT_EQ(state(form().boxProgress).changes, changes + 1);
+}
+
+TEST_F(FrmCompactTest, OpenBackEndRefusesTheRunBeforeAnythingIsCopied) {
+    struct Row {
+        const char* what;
+        std::string lock;
+        std::optional<std::string> backEnd;  // [Client] BEDatabase of the client copy
+    };
+    const std::vector<Row> rows = {
+        {"its lock", "Orvane Data.laccdb", std::nullopt},
+        {"the older lock", "Orvane Data.ldb", std::nullopt},
+        {"the back end the client settings name", "Other.laccdb", "Other.accdb"},
+        {"a back end named with a folder", "Other.laccdb", "Offline\\Other.accdb"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        struct Bench : FrmCompactTest {
+            void TestBody() override {}
+        } t;
+        if (row.backEnd) {
+            t.fx.setSetting(t.fx.clientSettings(), "Client", "BEDatabase", row.backEnd);
+        }
+        t.fx.writeFile(t.inServer(row.lock), "PC9");
+        t.form().Show();
+        const FileTree before = t.serverFiles();
+        t.expectBox("Database Compaction");
+        t.clickRun();
+
+        ASSERT_EQ(t.boxTexts().size(), 1u);
+        EXPECT_EQ(t.boxTexts()[0],
+                  "Unable to perform the database compaction as the application is still in use. "
+                  "Please ensure all users have closed the application before attempting a "
+                  "database compaction.");
+        EXPECT_EQ(t.m->dialogs().boxes()[0].style, 4112u);
+        EXPECT_EQ(t.page(), kWelcome);
+        EXPECT_EQ(t.serverFiles(), before);
+        EXPECT_TRUE(t.access.runs().empty());
+
+        // Once everybody has left, Compact runs.
+        t.fx.removeFile(t.inServer(row.lock));
+        t.clickRun();
+        EXPECT_EQ(t.page(), kFinish);
+        EXPECT_EQ(t.access.runs().size(), 4u);
+    }
+}
+
+TEST_F(FrmCompactTest, WholeRunCompactsEveryDatabaseRecordsTheDateAndPrunesToFive) {
+    fx.writeFile(inServer("Archive.zyv"), "archive");
+    addOldRestorePoints(6);
+    const FileTree before = serverFilesOutsideRestore();
+    form().Show();
+
+    std::vector<Page> pages;
+    std::vector<std::string> steps;
+    std::vector<int32_t> bars;
+    m->clock().onAdvance([&](uint64_t) {
+        if (form().isLoaded() && (steps.empty() || steps.back() != form().lblProgress.Caption())) {
+            steps.push_back(form().lblProgress.Caption());
+            bars.push_back(form().boxProgress.Width());
+            pages.push_back(page());
+        }
+    });
+    clickRun();
+
+    // Every database compacted and verified; nothing else changed outside "Restore".
+    FileTree expected = before;
+    for (const char* name : {"Archive.zyv", "Orvane Data.accdb", "Orvane.accdb"}) {
+        expected[name] = compacted(before.at(name));
+    }
+    expected["Settings.ini"] = fx.read(fx.serverSettings());
+    EXPECT_EQ(serverFilesOutsideRestore(), expected);
+    EXPECT_EQ(lastCompacted(), "09/12/2026");
+    // The launcher reads it as today, and a client that has not refreshed since does.
+    EXPECT_EQ(launcher::settingsDate(lastCompacted()), (platform::Date{2026, 12, 9}));
+    EXPECT_TRUE(launcher::frontEndRefreshDue(lastCompacted(), OptText()));
+    EXPECT_TRUE(launcher::frontEndRefreshDue(lastCompacted(), OptText("08/12/2026")));
+    EXPECT_FALSE(launcher::frontEndRefreshDue(lastCompacted(), OptText("09/12/2026")));
+    EXPECT_EQ(access.runs().size(), 6u);
+
+    // The restore point holds the server folder's files from before the run.
+    FileTree saved;
+    for (const platform::DirEntry& entry : m->files().list(restorePointOfThisRun())) {
+        saved[entry.name] = fx.read(restorePointOfThisRun() + "\\" + entry.name);
+    }
+    EXPECT_EQ(saved, before);
+    // Seven restore points: the two oldest are gone.
+    EXPECT_EQ(restorePoints(), (std::vector<std::string>{"Compact_09-12-2026_14-05-08", "Old_3",
+                                                         "Old_4", "Old_5", "Old_6"}));
+
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"", "Creating restore point", inServer("Archive.zyv"),
+                                        inServer("Orvane Data.accdb"), inServer("Orvane.accdb"),
+                                        "Finalising compaction", "Complete"}));
+    EXPECT_EQ(bars, (std::vector<int32_t>{0, 372, 2009, 3943, 5952, 6696, 7440}));
+    // The hourglass comes after the first pause of the working page.
+    ASSERT_EQ(pages.size(), 7u);
+    Page first = kWorking;
+    first.busy = false;
+    EXPECT_EQ(pages[0], first);
+    for (size_t i = 1; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i], kWorking) << steps[i];
+    }
+    EXPECT_EQ(page(), kFinish);
+    EXPECT_EQ(form().lblTitleComplete.Caption(),
+              "Completed the Orvane 4 Compact And Repair Wizard");
+    EXPECT_EQ(
+        description(),
+        "Compact And Repair has finished compacting the Orvane 4 database.\r\n\r\n" + kClickFinish);
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+
+    // Finish closes the wizard, and with it the program.
+    clickCancel();
+    EXPECT_FALSE(form().isLoaded());
+    EXPECT_TRUE(platform::processState().loadedWindows.empty());
+}
+
+TEST_F(FrmCompactTest, OneFailedDatabaseIsListedAndNothingIsRecordedOrPruned) {
+    fx.writeFile(inServer("Archive.zyv"), "archive");
+    addOldRestorePoints(6);
+    const FileTree before = serverFilesOutsideRestore();
+    access.scriptNextStart({});
+    access.scriptNextStart({});
+    access.scriptNextStart({});
+    access.scriptNextStart({.verificationFails = true});
+    expectBox("Compaction Failed");
+    form().Show();
+    clickRun();
+
+    EXPECT_EQ(page(), kFinish);
+    EXPECT_EQ(description(),
+              "Compact And Repair failed to compact all of the Orvane 4 database files.\r\n\r\n"
+              "The following database file(s) failed to compact:\r\n\r\n-  Orvane Data.accdb"
+              "\r\n\r\nA copy of every file of the server folder from before the compaction is "
+              "kept in the restore point " +
+                  restorePointOfThisRun() + ".\r\n\r\n" + kClickFinish);
+    EXPECT_EQ(fx.read(inServer("Orvane Data.accdb")), before.at("Orvane Data.accdb"));
+    EXPECT_EQ(fx.read(inServer("Archive.zyv")), compacted("archive"));
+    EXPECT_EQ(fx.read(inServer("Orvane.accdb")), compacted(before.at("Orvane.accdb")));
+    EXPECT_EQ(lastCompacted(), std::nullopt);
+    EXPECT_EQ(fx.read(fx.serverSettings()), before.at("Settings.ini"));
+    EXPECT_EQ(restorePoints().size(), 7u);
+}
+
+TEST_F(FrmCompactTest, TimeOutStopsTheRunAndListsWhatWasLeftAlone) {
+    fx.writeFile(inServer("Archive.zyv"), "archive");
+    const FileTree before = serverFilesOutsideRestore();
+    access.scriptNextStart({});
+    access.scriptNextStart({});
+    access.scriptNextStart({.removesLock = false});  // Access crashes on the back end
+    expectBox("Compaction Failed");
+    form().Show();
+    clickRun();
+
+    EXPECT_EQ(description(),
+              "Compact And Repair failed to compact all of the Orvane 4 database files.\r\n\r\n"
+              "The following database file(s) failed to compact:\r\n\r\n-  Orvane Data.accdb"
+              "\r\n\r\nThe compaction was stopped, so the following database file(s) were not "
+              "compacted and have not been changed:\r\n\r\n-  Orvane.accdb\r\n\r\nA copy of "
+              "every file of the server folder from before the compaction is kept in the "
+              "restore point " +
+                  restorePointOfThisRun() + ".\r\n\r\n" + kClickFinish);
+    EXPECT_EQ(fx.read(inServer("Orvane Data.accdb")), before.at("Orvane Data.accdb"));
+    EXPECT_EQ(fx.read(inServer("Orvane.accdb")), before.at("Orvane.accdb"));
+    EXPECT_EQ(access.runs().size(), 3u);
+    EXPECT_EQ(lastCompacted(), std::nullopt);
+}
+
+TEST_F(FrmCompactTest, ServerFolderWithoutDatabasesChangesNothing) {
+    fx.removeFile(inServer("Orvane.accdb"));
+    fx.removeFile(inServer("Orvane Data.accdb"));
+    fx.writeFile(inServer("_tmp.accdb"), "leftover of a crash");
+    addOldRestorePoints(7);
+    const FileTree before = serverFiles();
+    form().Show();
+    EXPECT_TRUE(form().m_DatabaseFiles.empty());
+    clickRun();
+
+    EXPECT_EQ(page(), kFinish);
+    EXPECT_EQ(description(),
+              "Compact And Repair found no Orvane 4 database files to compact in "
+              "S:\\Apps\\Orvane. Nothing has been changed.\r\n\r\n" +
+                  kClickFinish);
+    EXPECT_EQ(serverFiles(), before);
+    EXPECT_EQ(restorePoints().size(), 7u);
+    EXPECT_TRUE(access.runs().empty());
+}
+
+TEST_F(FrmCompactTest, RefusedDateIsShownAndNothingIsPruned) {
+    addOldRestorePoints(6);
+    m->files().failAlways(FileOp::Write, fx.serverSettings(), RuntimeError(err::kPermissionDenied));
+    form().Show();
+    clickRun();
+
+    EXPECT_EQ(page(), kFinish);
+    EXPECT_EQ(description(),
+              "Compact And Repair has finished compacting the Orvane 4 database, but was unable "
+              "to record the date of the compaction in S:\\Apps\\Orvane\\Settings.ini.\r\n\r\n"
+              "The client computers will not refresh their copies of the application until a "
+              "compaction has been recorded.\r\n\r\n" +
+                  kClickFinish);
+    EXPECT_EQ(lastCompacted(), std::nullopt);
+    EXPECT_EQ(fx.read(inServer("Orvane Data.accdb")), compacted("back end"));
+    EXPECT_EQ(restorePoints().size(), 7u);
+}
+
+TEST_F(FrmCompactTest, DiskFillingDuringTheRestorePointEndsTheRunBeforeAnyCompaction) {
+    const FileTree before = serverFiles();
+    m->files().setCapacity("S:", m->files().usedBytes("S:") + 30);
+    form().Show();
+    clickRun();
+
+    EXPECT_EQ(page(), kFinish);
+    EXPECT_EQ(form().lblTitleComplete.Caption(),
+              "Completed the Orvane 4 Compact And Repair Wizard");
+    EXPECT_EQ(
+        description(),
+        "Compact And Repair has failed to compact the Orvane 4 database.\r\n\r\n61 - Disk full");
+    EXPECT_EQ(serverFiles(), before);
+    EXPECT_TRUE(restorePoints().empty());
+    EXPECT_TRUE(access.runs().empty());
+    EXPECT_EQ(lastCompacted(), std::nullopt);
+}
+
+TEST_F(FrmCompactTest, CloseBoxAndButtonsDoNothingWhileTheRunIsInProgress) {
+    form().Show();
+    m->ui().schedule(3000, [&] { m->ui().postClose(form().hWnd()); });
+    m->ui().schedule(4000, [&] { m->ui().postClick(form().cmdCancel.handle()); });
+    m->ui().schedule(4500, [&] { m->ui().postClick(form().cmdRun.handle()); });
+    clickRun();
+    EXPECT_TRUE(form().isLoaded());
+    EXPECT_EQ(page(), kFinish);
+    EXPECT_EQ(access.runs().size(), 4u);
+
+    m->ui().pressClose(form().hWnd());
+    EXPECT_FALSE(form().isLoaded());
+}
+
+TEST_F(FrmCompactTest, CancelClosesTheWizardAndShowsTheSplashOutsideTheCompactMode) {
+    form().Show();
+    clickCancel();
+    EXPECT_FALSE(form().isLoaded());
+    EXPECT_TRUE(platform::processState().loadedWindows.empty());
+    EXPECT_TRUE(m->ui().windows().empty());
+
+    launcher::LaunchMode = launcher::mode::kHoldSplash;
+    form().Show();
+    clickCancel();
+    EXPECT_FALSE(form().isLoaded());
+    EXPECT_EQ(platform::processState().loadedWindows, (std::vector<std::string>{"frmSplash"}));
+    EXPECT_TRUE(launcher::frmSplash().Visible());
+}
+
+}  // namespace
+}  // namespace orv::compact::test
