@@ -62,10 +62,23 @@ install_client_by_hand() {
     ini_set "$L_SERVER/Settings.ini" Server InstalledClients "$COMPUTER"
 }
 
+# An entry below the trusted-locations key whose Path is the folder, trusting its
+# subfolders (other entries may be there from earlier tests in the same prefix).
+trusted_entry() {  # KEY FOLDER
+    local tree
+    tree="$(reg_tree "$1")"
+    awk -v folder="$2" '
+        /^HKEY_/ { if (path && sub_ok) found = 1; path = 0; sub_ok = 0; next }
+        $1 == "Path" && $2 == "REG_SZ" { v = $0; sub(/^[ \t]*Path[ \t]+REG_SZ[ \t]+/, "", v); path = v == folder }
+        $1 == "AllowSubfolders" && $3 == "0x1" { sub_ok = 1 }
+        END { if (path && sub_ok) found = 1; exit !found }' <<<"$tree" ||
+        { echo "      no entry for $2 in:"; sed 's/^/        /' <<<"$tree"; return 1; }
+}
+
 shortcut_target_is() {  # LNK TARGET
     [ -f "$1" ] || { echo "      missing: $1"; return 1; }
     # A shell link holds its target path as text (ANSI or UTF-16).
-    { strings -a "$1"; strings -a -el "$1"; } | grep -qiF -- "$2" ||
+    { strings -a "$1"; strings -a -el "$1"; } | grep -xiF -- "$2" >/dev/null ||
         { echo "      $1 does not point to $2"; return 1; }
 }
 
@@ -104,17 +117,16 @@ scenario_2() {
         same_text "$(ini_get "$L_SERVER/Settings.ini" Server InstalledClients)" "$COMPUTER"
 
     local trusted="HKCU\\Software\\Microsoft\\Office\\$ACCESS_VERSION.0\\Access\\Security\\Trusted Locations"
-    check "the server folder is a trusted location" \
-        same_text "$(reg_value "$trusted\\Location1" Path)" "$W_SERVER"
+    check "the server folder is a trusted location" trusted_entry "$trusted" "$W_SERVER"
     check "trusted locations are enabled" same_text "$(reg_value "$trusted" AllLocationsDisabled)" 0x0
     check "network locations are allowed" same_text "$(reg_value "$trusted" AllowNetworkLocations)" 0x1
 
     local programs desktop
     programs="$(linux_path "$W_PROGRAMS")"
     desktop="$(linux_path "$W_DESKTOP")"
-    check "Start menu shortcut" shortcut_target_is "$programs/Orvane/Orvane 4.lnk" "Orvane\\$FE_APPLICATION"
-    check "user guide shortcut" shortcut_target_is "$programs/Orvane/User Guide.lnk" "Orvane\\$USER_GUIDE"
-    check "Desktop shortcut" shortcut_target_is "$desktop/Orvane 4.lnk" "Orvane\\$FE_APPLICATION"
+    check "Start menu shortcut" shortcut_target_is "$programs/Orvane/Orvane 4.lnk" "$W_CLIENT\\$FE_APPLICATION"
+    check "user guide shortcut" shortcut_target_is "$programs/Orvane/User Guide.lnk" "$W_CLIENT\\$USER_GUIDE"
+    check "Desktop shortcut" shortcut_target_is "$desktop/Orvane 4.lnk" "$W_CLIENT\\$FE_APPLICATION"
 }
 
 # ---- (3), (4) Launching ---------------------------------------------------------------
@@ -150,7 +162,7 @@ scenario_3() {
         return 2
     fi
     local trusted="HKCU\\Software\\Microsoft\\Office\\$ACCESS_VERSION.0\\Access\\Security\\Trusted Locations"
-    check "the client folder is a trusted location" has_text "$(reg_tree "$trusted")" "$W_CLIENT"
+    check "the client folder is a trusted location" trusted_entry "$trusted" "$W_CLIENT"
     local runs
     runs="$(access_runs_since "$mark")"
     check "Access started once, normally, on the local front end" \

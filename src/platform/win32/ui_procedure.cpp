@@ -100,6 +100,12 @@ void Win32Ui::unbind(Surface& surface) {
     live_.erase(surface.hwnd);
     ::SetWindowLongPtrW(surface.hwnd, GWLP_USERDATA, 0);
     surface.destroyed = true;
+    if (surface.topLevel && liveTopLevelWindows() == 0) {
+        // The last window can go inside GetMessage, which runs sent messages (a close sent
+        // by another program, a shutdown) without returning: this wakes the message loop,
+        // which then sees that no window is left and ends.
+        ::PostThreadMessageW(::GetCurrentThreadId(), WM_NULL, 0, 0);
+    }
 }
 
 void Win32Ui::release(Surface* surface) {
