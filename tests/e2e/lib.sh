@@ -130,7 +130,9 @@ ini_get() {  # FILE SECTION KEY
 ini_set() {  # FILE SECTION KEY VALUE
     local file="$1" tmp="$1.tmp"
     touch "$file"
-    awk -v section="$2" -v key="$3" -v value="$4" '
+    # The value through the environment: awk -v would take its backslashes for escapes.
+    VALUE="$4" awk -v section="$2" -v key="$3" '
+        BEGIN { value = ENVIRON["VALUE"] }
         function emit() { printf "%s=%s\r\n", key, value; done = 1 }
         { sub(/\r$/, "") }
         /^[ \t]*\[/ {

@@ -67,7 +67,9 @@ install_client_by_hand() {
 trusted_entry() {  # KEY FOLDER
     local tree
     tree="$(reg_tree "$1")"
-    awk -v folder="$2" '
+    # (awk -v would take the backslashes of the path for escapes)
+    FOLDER="$2" awk '
+        BEGIN { folder = ENVIRON["FOLDER"] }
         /^HKEY_/ { if (path && sub_ok) found = 1; path = 0; sub_ok = 0; next }
         $1 == "Path" && $2 == "REG_SZ" { v = $0; sub(/^[ \t]*Path[ \t]+REG_SZ[ \t]+/, "", v); path = v == folder }
         $1 == "AllowSubfolders" && $3 == "0x1" { sub_ok = 1 }
