@@ -4,24 +4,24 @@
 //   copy_timing.exe refresh SOURCE DESTINATION   the front-end refresh: one file copied
 //                                                over the local one
 //   copy_timing.exe restore SERVER-FOLDER        a restore point: every file lying in the
-//                                                folder copied into a new
-//                                                SERVER-FOLDER\Restore\Compact_<n>
+//                                                folder copied into a new dated folder
+//                                                SERVER-FOLDER\Restore\Compact_...
 //   copy_timing.exe noop                         copies nothing: the start and end of
 //                                                the process, to take off a timing
 //                                                from outside
 //
-// The refresh is the launcher's own routine; both go through the Windows backend's file
-// system. Prints the milliseconds of the copying alone ("ms=<n>"); exit code 1 when a
-// copy fails.
+// Both are the program's own routines (the launcher's refresh, the compact wizard's
+// restore point), on the Windows backend. Prints the milliseconds of the copying alone
+// ("ms=<n>"); exit code 1 when a copy fails.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "compact/restore_points.h"
+#include "launcher/front_end_refresh.h"
+#include "platform/clock.h"
 #include "platform/context.h"
 #include "platform/error.h"
-#include "platform/filesystem.h"
-#include "platform/system.h"
-#include "launcher/front_end_refresh.h"
 #include "platform/win32/machine.h"
 
 namespace {
@@ -34,19 +34,9 @@ void refresh(const std::string& source, const std::string& destination) {
     launcher::replaceLocalFrontEnd(source, destination);
 }
 
+// The compact wizard's own routine.
 void restorePoint(const std::string& server) {
-    const std::string restore = server + "\\Restore";
-    if (!platform::files().stat(restore)) {
-        platform::files().createFolder(restore);
-    }
-    const std::string point =
-        restore + "\\Compact_" + std::to_string(platform::system().processId());
-    platform::files().createFolder(point);
-    for (const platform::DirEntry& entry : platform::files().list(server)) {
-        if (!entry.isFolder()) {
-            platform::files().copyFile(server + "\\" + entry.name, point + "\\" + entry.name, true);
-        }
-    }
+    compact::CreateRestorePoint(server, platform::clock().now());
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #
 # Runs inside a display (run-tests.sh gives it Xvfb) with WINEPREFIX set to a prefix made
 # by wineboot. Screenshots go to build/screenshots (ORV_SHOTS), the logs of the run to
-# build/e2e-logs. A scenario whose program role is not built yet (the program shows none
-# of the scenario's windows) is reported as "not yet" and does not fail the run, unless
-# ORV_E2E_STRICT=1.
+# build/e2e-logs. A scenario whose program shows none of the scenario's windows is
+# reported as "not yet" (a role that is not built yet) and fails the run;
+# ORV_E2E_STRICT=0 lets the run pass with such scenarios, for a branch that builds a role.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 
@@ -290,6 +290,13 @@ answers_no_access() {
         --containing "unable to locate the required Microsoft Access Runtime" --press OK \
         --timeout 60 && seen message
 }
+answers_setup_no_access() {
+    answer --title "Microsoft Access Not Found" --class '#32770' \
+        --containing "unable to locate the required Microsoft Access Runtime" --press OK \
+        --timeout 60 && seen message
+    answer --title "Setup - Client Install" --button Finish --shot "$(shot setup-failure)" \
+        --press Finish --timeout 60 && seen failure
+}
 answers_upgrade_required() {
     answer --title "Upgrade Required" --class '#32770' \
         --containing "A new version of Orvane 4 has been installed on the server" --press No \
@@ -355,6 +362,26 @@ scenario_6() {
     else
         status=2
     fi
+
+    echo "    Microsoft Access is missing when the client is installed: the failure page"
+    local client_before
+    client_before="$(cat "$L_CLIENT/$FE_DATABASE")"
+    ini_set "$L_SERVER/Settings.ini" Server InstalledClients ""
+    start_answers answers_setup_no_access
+    run_program 60 20 "$W_SERVER\\Pendrel 4.exe" /R
+    if [ -n "$NOT_YET" ]; then
+        echo "    not yet: the setup wizard showed none of its windows"
+        status=2
+    else
+        check "setup without Access: the user was told and saw the failure page" \
+            same_text "$ANSWERS_STATUS" 0
+        check "setup without Access: the program ended by itself" same_text "$PROGRAM_STATUS" 0
+        check "setup without Access: nothing was copied" \
+            same_text "$(cat "$L_CLIENT/$FE_DATABASE")" "$client_before"
+        check "setup without Access: the computer was not registered" \
+            same_text "$(ini_get "$L_SERVER/Settings.ini" Server InstalledClients)" ""
+    fi
+    ini_set "$L_SERVER/Settings.ini" Server InstalledClients "$COMPUTER"
     mv "$L_ACCESS/MSACCESS.EXE.away" "$L_ACCESS/MSACCESS.EXE"
     return "$status"
 }
@@ -400,8 +427,8 @@ main() {
     if [ "$failed" -gt 0 ]; then
         return 1
     fi
-    if [ "$not_yet" -gt 0 ] && [ "${ORV_E2E_STRICT:-0}" = 1 ]; then
-        echo "== ORV_E2E_STRICT=1: a scenario that is not yet built counts as failed"
+    if [ "$not_yet" -gt 0 ] && [ "${ORV_E2E_STRICT:-1}" != 0 ]; then
+        echo "== a scenario showed none of its windows: failed (ORV_E2E_STRICT=0 lets it pass)"
         return 1
     fi
     return 0
