@@ -78,7 +78,9 @@ record() {  # NAME COMMAND...
 
 copy_timing() { timeout 300 wine "$ORV_TOOLS/copy_timing.exe" "$@"; }
 inside_ms() { "$@" | tr -d '\r' | sed -n 's/^ms=//p'; }
-refresh_args=(refresh "$W_BENCH\\Server\\Big 1.accdb" "$W_BENCH\\Client\\Front.accdb")
+# The refresh is short beside a process start: ten in one process, for both.
+refreshes=10
+refresh_args=(refresh "$W_BENCH\\Server\\Big 1.accdb" "$W_BENCH\\Client\\Front.accdb" "$refreshes")
 restore_args=(restore "$W_BENCH\\Server")
 
 program_noop() { outside_ms copy_timing noop; }
@@ -87,14 +89,17 @@ program_refresh_inside() { inside_ms copy_timing "${refresh_args[@]}"; }
 program_restore() { outside_ms copy_timing "${restore_args[@]}"; }
 program_restore_inside() { inside_ms copy_timing "${restore_args[@]}"; }
 wine_noop() { outside_ms timeout 300 wine cmd /c rem; }
-wine_copy() {
-  outside_ms timeout 300 wine cmd /c copy /y "$W_BENCH\\Server\\Big 1.accdb" \
-    "$W_BENCH\\Client\\Front.accdb"
-}
+# The same ten copies by cmd's own "copy", from a batch file.
+for i in $(seq "$refreshes"); do
+  printf 'copy /y "%s\\Server\\Big 1.accdb" "%s\\Client\\Front.accdb" >nul\r\n' "$W_BENCH" "$W_BENCH"
+done >"$L_BENCH/refresh.cmd"
+wine_copy() { outside_ms timeout 300 wine cmd /c "$W_BENCH\\refresh.cmd"; }
 wine_xcopy() {
   outside_ms timeout 300 wine xcopy "$W_BENCH\\Server\\*" "$W_BENCH\\xcopy\\" /Y /Q /I
 }
-linux_cp_refresh() { outside_ms cp "$L_BENCH/Server/Big 1.accdb" "$L_BENCH/Client/Front.accdb"; }
+linux_cp_refresh() {
+  outside_ms bash -c "for i in \$(seq $refreshes); do cp '$L_BENCH/Server/Big 1.accdb' '$L_BENCH/Client/Front.accdb'; done"
+}
 linux_cp_restore() {
   outside_ms bash -c "mkdir '$L_BENCH/Linux/point' && cp '$L_BENCH/Server/'* '$L_BENCH/Linux/point/'"
 }
@@ -131,9 +136,9 @@ figures[startup]="$(cat "$ORV_WORK/startup")"
 timeout 60 wineserver -k || true
 
 percent() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%+.0f%%", (a - b) * 100 / b; else print "n/a" }'; }
-program_refresh=$((figures[program_refresh] - figures[program_noop]))
+program_refresh=$(((figures[program_refresh] - figures[program_noop]) / refreshes))
 program_restore=$((figures[program_restore] - figures[program_noop]))
-windows_refresh=$((figures[wine_copy] - figures[wine_noop]))
+windows_refresh=$(((figures[wine_copy] - figures[wine_noop]) / refreshes))
 windows_restore=$((figures[wine_xcopy] - figures[wine_noop]))
 echo
 echo "Each figure in ms, the median of $rounds rounds, less the process doing nothing" \
@@ -141,9 +146,9 @@ echo "Each figure in ms, the median of $rounds rounds, less the process doing no
 echo
 echo "| copy | the program (inside) | Windows' own | the program against it | cp on Linux |"
 echo "|---|---|---|---|---|"
-echo "| front-end refresh, 100 MB | $program_refresh (${figures[program_refresh_inside]}) |" \
-  "copy: $windows_refresh | $(percent "$program_refresh" "$windows_refresh") |" \
-  "${figures[linux_cp_refresh]} |"
+echo "| front-end refresh, 100 MB, one of $refreshes in a process | $program_refresh" \
+  "($((figures[program_refresh_inside] / refreshes))) | copy: $windows_refresh |" \
+  "$(percent "$program_refresh" "$windows_refresh") | $((figures[linux_cp_refresh] / refreshes)) |"
 echo "| restore point, 3 x 100 MB + 1000 x 4 KB | $program_restore (${figures[program_restore_inside]}) |" \
   "xcopy: $windows_restore | $(percent "$program_restore" "$windows_restore") |" \
   "${figures[linux_cp_restore]} |"

@@ -1,8 +1,9 @@
 // copy_timing.exe: the program's own copies, timed inside the process, for
 // tools/bench-wine.sh to hold against Windows' copy and xcopy under Wine.
 //
-//   copy_timing.exe refresh SOURCE DESTINATION   the front-end refresh: one file copied
-//                                                over the local one
+//   copy_timing.exe refresh SOURCE DESTINATION [N]  the front-end refresh: one file
+//                                                copied over the local one, N times
+//                                                (default 1)
 //   copy_timing.exe restore SERVER-FOLDER        a restore point: every file lying in the
 //                                                folder copied into a new dated folder
 //                                                SERVER-FOLDER\Restore\Compact_...
@@ -15,6 +16,7 @@
 // ("ms=<n>"); exit code 1 when a copy fails.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "compact/restore_points.h"
@@ -44,16 +46,20 @@ void restorePoint(const std::string& server) {
 int main(int argc, char** argv) {
     platform::win32::ScopedWin32Machine machine;
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "refresh" && argc == 4) || (mode == "restore" && argc == 3) ||
+    if (!((mode == "refresh" && (argc == 4 || argc == 5)) || (mode == "restore" && argc == 3) ||
           (mode == "noop" && argc == 2))) {
-        std::fputs("usage: copy_timing.exe refresh SOURCE DESTINATION | restore FOLDER | noop\n",
-                   stderr);
+        std::fputs(
+            "usage: copy_timing.exe refresh SOURCE DESTINATION [N] | restore FOLDER | noop\n",
+            stderr);
         return 2;
     }
     const auto started = std::chrono::steady_clock::now();
     try {
         if (mode == "refresh") {
-            refresh(argv[2], argv[3]);
+            const int times = argc == 5 ? std::atoi(argv[4]) : 1;
+            for (int i = 0; i < times; ++i) {
+                refresh(argv[2], argv[3]);
+            }
         } else if (mode == "restore") {
             restorePoint(argv[2]);
         }
