@@ -110,13 +110,13 @@ CompactResult Compaction::run() {
     } catch (const RuntimeError& e) {
         verdict = failed(compactionError(database_, e.description()));
     }
+    if (verdict.removeWorkingFiles) {
+        removeWorkingFiles();
+    }
     if (!verdict.message.empty()) {
         forms::DoEvents();
         forms::DoEvents();
         launcher::showCriticalBox(verdict.message, kCompactionFailedTitle);
-    }
-    if (verdict.removeWorkingFiles) {
-        removeWorkingFiles();
     }
     return verdict.result;
 }

@@ -1,5 +1,7 @@
 #include "compact/frmCompact.h"
 
+#include <new>
+
 #include "compact/compact_database.h"
 #include "compact/compact_messages.h"
 #include "compact/database_list.h"
@@ -105,6 +107,9 @@ void FrmCompact::cmdRun_Click() {
     try {
         run();
     } catch (const RuntimeError& e) {
+        showFinishPage(runErrorDescription(e.number(), e.description()));
+    } catch (const std::bad_alloc&) {
+        const RuntimeError e(err::kOutOfMemory);
         showFinishPage(runErrorDescription(e.number(), e.description()));
     }
 }

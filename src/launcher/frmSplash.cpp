@@ -1,5 +1,7 @@
 #include "launcher/frmSplash.h"
 
+#include <new>
+
 #include "forms/instances.h"
 #include "launcher/access_command_lines.h"
 #include "launcher/access_detection.h"
@@ -70,6 +72,9 @@ void FrmSplash::Form_Activate() {
         }
     } catch (const RuntimeError& error) {
         showCriticalBox(error.description(), kFatalErrorTitle);
+        Unload();
+    } catch (const std::bad_alloc&) {
+        showCriticalBox(RuntimeError(err::kOutOfMemory).description(), kFatalErrorTitle);
         Unload();
     }
 }

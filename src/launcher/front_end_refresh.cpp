@@ -69,6 +69,12 @@ void replaceLocalFrontEnd(std::string_view serverFrontEnd, std::string_view loca
         if (sizeOf(download) != sizeOf(serverFrontEnd)) {
             throw RuntimeError(err::kDeviceIoError);
         }
+        // The copy takes the server file's attributes; a read-only local front end would
+        // refuse the next refresh and open read-only in Access.
+        if (const auto copied = files.stat(download);
+            copied && (copied->attributes & platform::kAttrReadOnly) != 0) {
+            files.setAttributes(download, copied->attributes & ~uint32_t{platform::kAttrReadOnly});
+        }
         files.replaceFile(download, localFrontEnd);
     } catch (const RuntimeError&) {
         removeDownload(download);

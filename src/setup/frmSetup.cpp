@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "forms/instances.h"
 #include "launcher/message_boxes.h"
@@ -127,6 +128,9 @@ void FrmSetup::Form_Load() {
         }
     } catch (const RuntimeError& error) {
         launcher::showCriticalBox(error.description(), text::kSetupError);
+        Unload();
+    } catch (const std::bad_alloc&) {
+        launcher::showCriticalBox(RuntimeError(err::kOutOfMemory).description(), text::kSetupError);
         Unload();
     }
 }

@@ -339,6 +339,20 @@ TEST_F(CompactDatabaseTest, EveryFailureLeavesTheDatabaseByteIdenticalAndIsTold)
     }
 }
 
+TEST_F(CompactDatabaseTest, AFailedVerificationIsToldAfterItsWorkingFilesAreGone) {
+    access.scriptNextStart({});
+    access.scriptNextStart({.verificationFails = true});
+    bool shown = false;
+    m->dialogs().expectBox("Compaction Failed", platform::answer::kOk, [&] {
+        shown = true;
+        EXPECT_FALSE(exists(copy()));
+        EXPECT_FALSE(exists(errorLog()));
+    });
+    EXPECT_EQ(CompactDatabase(backEnd()), CompactResult::Failed);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(fx.read(backEnd()), kBackEndContent);
+}
+
 TEST_F(CompactDatabaseTest, EveryLockWaitEndsAtItsBound) {
     access.scriptNextStart({.closesAfterMilliseconds = {}});
     expectBox("Compaction Failed");

@@ -8,6 +8,7 @@
 
 #include "forms/runtime.h"
 #include "launcher/frmSplash.h"
+#include "launcher/front_end_refresh.h"
 #include "launcher/modMain.h"
 #include "platform/constants.h"
 #include "platform/context.h"
@@ -335,6 +336,24 @@ TEST_F(Splash, FailedCopyKeepsTheOldFrontEndAndEndsTheLaunchWithFatalError) {
         EXPECT_FALSE(frmSplash().isLoaded());
         EXPECT_EQ(w.m->gdi().windowRegionCount(), 0);
     }
+}
+
+TEST_F(Splash, FrontEndRefreshedFromAReadOnlyServerFileCanBeRefreshedAgain) {
+    clientRun();
+    setCompacted("01/12/2026", "01/11/2026");
+    m->files().setAttributes(server("Orvane.accdb"), platform::kAttrReadOnly);
+    Main();
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+    EXPECT_EQ(install.read(client("Orvane.accdb")), "server front end");
+    EXPECT_EQ(m->files().stat(client("Orvane.accdb"))->attributes & platform::kAttrReadOnly, 0u);
+
+    // The refresh after the next compaction, from a new front end that is read-only on the
+    // server again.
+    m->files().setAttributes(server("Orvane.accdb"), 0);
+    install.writeFile(server("Orvane.accdb"), "newer server front end");
+    m->files().setAttributes(server("Orvane.accdb"), platform::kAttrReadOnly);
+    replaceLocalFrontEnd(server("Orvane.accdb"), client("Orvane.accdb"));
+    EXPECT_EQ(install.read(client("Orvane.accdb")), "newer server front end");
 }
 
 TEST_F(Splash, RefusedWriteOfTheClientDateIsLoggedAndTheLaunchGoesOn) {
