@@ -28,6 +28,8 @@
 
 #include "win_text.h"
 
+#include <commctrl.h>
+
 namespace orv::e2e {
 namespace {
 
@@ -167,29 +169,103 @@ void requestScreenshot(HWND window, const std::wstring& marker) {
     }
 }
 
-// The folder picker reads the path from its own address space: it is put there.
+// Memory in another process, for messages that carry pointers; freed at the end.
+class RemoteMemory {
+  public:
+    RemoteMemory(HWND window, SIZE_T bytes) : bytes_(bytes) {
+        DWORD processId = 0;
+        ::GetWindowThreadProcessId(window, &processId);
+        process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                 processId);
+        if (process_ != nullptr) {
+            address_ = ::VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
+        }
+    }
+    ~RemoteMemory() {
+        if (address_ != nullptr) {
+            ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        }
+        if (process_ != nullptr) {
+            ::CloseHandle(process_);
+        }
+    }
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+
+    explicit operator bool() const { return address_ != nullptr; }
+    char* at(SIZE_T offset) const { return static_cast<char*>(address_) + offset; }
+    bool write(SIZE_T offset, const void* data, SIZE_T size) const {
+        return offset + size <= bytes_ &&
+               ::WriteProcessMemory(process_, at(offset), data, size, nullptr) != FALSE;
+    }
+    bool read(SIZE_T offset, void* data, SIZE_T size) const {
+        return offset + size <= bytes_ &&
+               ::ReadProcessMemory(process_, at(offset), data, size, nullptr) != FALSE;
+    }
+
+  private:
+    HANDLE process_ = nullptr;
+    void* address_ = nullptr;
+    SIZE_T bytes_;
+};
+
+HWND treeOf(HWND picker) {
+    for (HWND child : children(picker)) {
+        if (classOf(child) == L"SysTreeView32") {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The text of the tree's selected item ("" when there is none).
+std::wstring selectedItemText(HWND tree) {
+    const auto item =
+        reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (item == nullptr) {
+        return {};
+    }
+    constexpr int kChars = 512;
+    RemoteMemory memory(tree, sizeof(TVITEMW) + kChars * sizeof(wchar_t));
+    if (!memory) {
+        return {};
+    }
+    TVITEMW request{};
+    request.mask = TVIF_TEXT;
+    request.hItem = item;
+    request.pszText = reinterpret_cast<wchar_t*>(memory.at(sizeof(TVITEMW)));
+    request.cchTextMax = kChars;
+    wchar_t text[kChars] = {};
+    if (!memory.write(0, &request, sizeof request) ||
+        !::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory.at(0))) ||
+        !memory.read(sizeof(TVITEMW), text, sizeof text)) {
+        return {};
+    }
+    text[kChars - 1] = L'\0';
+    return text;
+}
+
+// BFFM_SETSELECTION with the path, put into the picker's own address space. The picker
+// makes its first selection itself while it starts, which may come after ours: the
+// selection is made until the tree shows the folder's name selected.
 bool selectFolder(HWND picker, const std::wstring& folder) {
-    DWORD processId = 0;
-    ::GetWindowThreadProcessId(picker, &processId);
-    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
-    if (process == nullptr) {
+    const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
+    const SIZE_T bytes = (folder.size() + 1) * sizeof(wchar_t);
+    RemoteMemory memory(picker, bytes);
+    if (!memory || !memory.write(0, folder.c_str(), bytes)) {
         return false;
     }
-    const SIZE_T bytes = (folder.size() + 1) * sizeof(wchar_t);
-    void* remote = ::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-    bool selected = false;
-    if (remote != nullptr &&
-        ::WriteProcessMemory(process, remote, folder.c_str(), bytes, nullptr)) {
+    const HWND tree = treeOf(picker);
+    for (int attempt = 0; attempt < 50; ++attempt) {
         DWORD_PTR result = 0;
-        selected =
-            ::SendMessageTimeoutW(picker, kSetSelectionW, TRUE, reinterpret_cast<LPARAM>(remote),
-                                  SMTO_NORMAL, 10000, &result) != 0;
+        ::SendMessageTimeoutW(picker, kSetSelectionW, TRUE, reinterpret_cast<LPARAM>(memory.at(0)),
+                              SMTO_NORMAL, 10000, &result);
+        ::Sleep(200);
+        if (tree == nullptr || selectedItemText(tree) == name) {
+            return true;
+        }
     }
-    if (remote != nullptr) {
-        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    }
-    ::CloseHandle(process);
-    return selected;
+    return false;
 }
 
 bool parse(int argc, wchar_t** argv, Options& options) {
