@@ -43,7 +43,7 @@ class FrmSplash final : public forms::Form {
     void tmrShutdown_Timer();
     void launch();
 
-    bool activated_ = false;             // set at the first activation, never cleared
+    bool activated_ = false;  // set at the first activation, never cleared
     // The splash picture, loaded with the window and deleted when it unloads.
     platform::UniqueGdiObject picture_;
 };

@@ -92,7 +92,7 @@ void sysLogError(std::string_view title, std::string_view procedure, int32_t num
     try {
         programName = platform::system().programBaseName();
         platform::files().appendText(logPath(programName),
-                                       logLine(title, procedure, number, description) + "\r\n");
+                                     logLine(title, procedure, number, description) + "\r\n");
     } catch (const RuntimeError& failure) {
         showReporterFailure(failure, programName);
     }

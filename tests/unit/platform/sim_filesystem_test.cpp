@@ -378,9 +378,8 @@ TEST_F(SimFileSystemTest, AFullDiskLeavesPartlyWrittenFiles) {
     EXPECT_EQ(files().readFile("C:\\Apps\\big.txt"), "1234");
     // Overwriting frees the old content first.
     files().writeFile("C:\\Apps\\big.txt", "abcd");
-    EXPECT_EQ(
-        failureOf(files(), [](SimFileSystem& f) { f.appendText("C:\\Apps\\big.txt", "e"); }),
-        err::kDiskFull);
+    EXPECT_EQ(failureOf(files(), [](SimFileSystem& f) { f.appendText("C:\\Apps\\big.txt", "e"); }),
+              err::kDiskFull);
     EXPECT_EQ(files().readFile("C:\\Apps\\big.txt"), "abcd");
     files().deleteFile("C:\\Apps\\big.txt", false);
 
