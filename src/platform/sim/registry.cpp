@@ -161,6 +161,23 @@ std::optional<int32_t> SimRegistry::takeFault(RegCall call) {
     return fault.status;
 }
 
+int32_t SimRegistry::usableHandle(RegCall call, RegKey key, uint32_t right, const Handle*& handle) {
+    if (auto fault = takeFault(call)) {
+        return *fault;
+    }
+    handle = find(key);
+    if (handle == nullptr) {
+        return status::kInvalidHandle;
+    }
+    if (handle->node->deleted) {
+        return status::kKeyDeleted;
+    }
+    if ((handle->access & right) == 0) {
+        return status::kAccessDenied;
+    }
+    return status::kSuccess;
+}
+
 const SimRegistry::Handle* SimRegistry::find(RegKey key) const {
     if (key == kHkeyCurrentUser) {
         return &predefined_[0];
@@ -283,18 +300,10 @@ int32_t SimRegistry::openKey(RegKey root, std::string_view subKey, uint32_t acce
 
 int32_t SimRegistry::queryValue(RegKey key, std::string_view name, uint32_t* type, uint8_t* data,
                                 uint32_t* size) {
-    if (auto fault = takeFault(RegCall::QueryValue)) {
-        return *fault;
-    }
-    const Handle* handle = find(key);
-    if (handle == nullptr) {
-        return status::kInvalidHandle;
-    }
-    if (handle->node->deleted) {
-        return status::kKeyDeleted;
-    }
-    if ((handle->access & kQueryValue) == 0) {
-        return status::kAccessDenied;
+    const Handle* handle = nullptr;
+    if (const int32_t refused = usableHandle(RegCall::QueryValue, key, kQueryValue, handle);
+        refused != status::kSuccess) {
+        return refused;
     }
     if (data != nullptr && size == nullptr) {
         return status::kInvalidParameter;
@@ -332,17 +341,12 @@ int32_t SimRegistry::queryValue(RegKey key, std::string_view name, uint32_t* typ
 
 int32_t SimRegistry::setValue(RegKey key, std::string_view name, uint32_t type,
                               std::span<const uint8_t> data) {
-    if (auto fault = takeFault(RegCall::SetValue)) {
-        return *fault;
+    const Handle* handle = nullptr;
+    if (const int32_t refused = usableHandle(RegCall::SetValue, key, kSetValue, handle);
+        refused != status::kSuccess) {
+        return refused;
     }
-    const Handle* handle = find(key);
-    if (handle == nullptr) {
-        return status::kInvalidHandle;
-    }
-    if (handle->node->deleted) {
-        return status::kKeyDeleted;
-    }
-    if ((handle->access & kSetValue) == 0 || handle->node->writesDenied) {
+    if (handle->node->writesDenied) {
         return status::kAccessDenied;
     }
     RegData stored{type, std::vector<uint8_t>(data.begin(), data.end())};
@@ -355,18 +359,10 @@ int32_t SimRegistry::setValue(RegKey key, std::string_view name, uint32_t type,
 }
 
 int32_t SimRegistry::enumKey(RegKey key, uint32_t index, std::string& name) {
-    if (auto fault = takeFault(RegCall::EnumKey)) {
-        return *fault;
-    }
-    const Handle* handle = find(key);
-    if (handle == nullptr) {
-        return status::kInvalidHandle;
-    }
-    if (handle->node->deleted) {
-        return status::kKeyDeleted;
-    }
-    if ((handle->access & kEnumerateSubKeys) == 0) {
-        return status::kAccessDenied;
+    const Handle* handle = nullptr;
+    if (const int32_t refused = usableHandle(RegCall::EnumKey, key, kEnumerateSubKeys, handle);
+        refused != status::kSuccess) {
+        return refused;
     }
     const auto& children = handle->node->children;
     if (index >= children.size()) {

@@ -115,6 +115,10 @@ class SimRegistry final : public Registry {
     std::optional<int32_t> takeFault(RegCall call);
     // The handle's entry; null for a handle that is neither predefined nor open.
     const Handle* find(RegKey key) const;
+    // For a call on an open key that needs the access right: the next fault of the call,
+    // or the status of a handle that is not open, whose key was deleted or that lacks the
+    // right; kSuccess with the handle's entry otherwise.
+    int32_t usableHandle(RegCall call, RegKey key, uint32_t right, const Handle*& handle);
     std::shared_ptr<Node> rootNode(RegKey root) const;
     std::shared_ptr<Node> walk(RegKey root, std::string_view path) const;
     std::shared_ptr<Node> walkOrCreate(RegKey root, std::string_view path);
