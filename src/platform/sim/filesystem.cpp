@@ -149,6 +149,23 @@ SimFileSystem::Node& SimFileSystem::requireParentFolder(const Located& at) {
     return *at.parent;
 }
 
+SimFileSystem::Located SimFileSystem::locateForWrite(std::string_view path, FileOp op) {
+    const WindowsPath parsed = parseWindowsPath(path);
+    checkFault(op, parsed);
+    Located at = locate(parsed);
+    requireParentFolder(at);
+    if (at.node != nullptr && (at.node->folder || (at.node->attributes & kAttrReadOnly) != 0)) {
+        fail(err::kPermissionDenied);
+    }
+    checkWritable(parsed);
+    checkNotHeld(parsed);
+    return at;
+}
+
+SimFileSystem::Node& SimFileSystem::fileAt(const Located& at) {
+    return at.node != nullptr ? *at.node : addNode(*at.parent, at.path.components.back(), false);
+}
+
 // ---- Rules ----
 
 void SimFileSystem::checkFault(FileOp op, const WindowsPath& path) {
@@ -485,52 +502,24 @@ void SimFileSystem::replaceFile(std::string_view from, std::string_view to) {
 }
 
 void SimFileSystem::appendText(std::string_view path, std::string_view bytes) {
-    const WindowsPath parsed = parseWindowsPath(path);
-    checkFault(FileOp::Append, parsed);
-    const Located at = locate(parsed);
-    Node& parent = requireParentFolder(at);
-    if (at.node != nullptr && (at.node->folder || (at.node->attributes & kAttrReadOnly) != 0)) {
-        fail(err::kPermissionDenied);
-    }
-    checkWritable(parsed);
-    checkNotHeld(parsed);
-    Node& file = at.node != nullptr ? *at.node : addNode(parent, parsed.components.back(), false);
-    storeBytes(*at.volume, file, bytes, true);
+    const Located at = locateForWrite(path, FileOp::Append);
+    storeBytes(*at.volume, fileAt(at), bytes, true);
 }
 
 void SimFileSystem::writeFile(std::string_view path, std::string_view bytes) {
-    const WindowsPath parsed = parseWindowsPath(path);
-    checkFault(FileOp::Write, parsed);
-    const Located at = locate(parsed);
-    Node& parent = requireParentFolder(at);
-    if (at.node != nullptr && (at.node->folder || (at.node->attributes & kAttrReadOnly) != 0)) {
-        fail(err::kPermissionDenied);
-    }
-    checkWritable(parsed);
-    checkNotHeld(parsed);
-    Node& file = at.node != nullptr ? *at.node : addNode(parent, parsed.components.back(), false);
-    storeBytes(*at.volume, file, bytes, false);
+    const Located at = locateForWrite(path, FileOp::Write);
+    storeBytes(*at.volume, fileAt(at), bytes, false);
 }
 
 Status SimFileSystem::rewriteFile(std::string_view path, std::string_view bytes) {
     try {
-        const WindowsPath parsed = parseWindowsPath(path);
-        checkFault(FileOp::Write, parsed);
-        const Located at = locate(parsed);
-        Node& parent = requireParentFolder(at);
-        if (at.node != nullptr && (at.node->folder || (at.node->attributes & kAttrReadOnly) != 0)) {
-            fail(err::kPermissionDenied);
-        }
-        checkWritable(parsed);
-        checkNotHeld(parsed);
+        const Located at = locateForWrite(path, FileOp::Write);
         const uint64_t room =
             freeBytes(*at.volume) + (at.node != nullptr ? at.node->data.size() : 0);
         if (room < bytes.size()) {
             fail(err::kDiskFull);
         }
-        Node& file =
-            at.node != nullptr ? *at.node : addNode(parent, parsed.components.back(), false);
-        storeBytes(*at.volume, file, bytes, false);
+        storeBytes(*at.volume, fileAt(at), bytes, false);
         return Status::ok();
     } catch (const RuntimeError& error) {
         return error;

@@ -147,6 +147,12 @@ class SimFileSystem final : public FileSystem {
     Located locate(const WindowsPath& path);
     Located locateExisting(std::string_view path, FileOp op);
     Node& requireParentFolder(const Located& at);
+    // The place of a file about to be written whole or appended to, once every rule of
+    // such a write holds: its folder is there, it is neither a folder nor read-only, the
+    // volume takes writes and nobody holds the file open.
+    Located locateForWrite(std::string_view path, FileOp op);
+    // The file at a place that locateForWrite found, added when it is not there yet.
+    Node& fileAt(const Located& at);
 
     // Rules.
     void checkFault(FileOp op, const WindowsPath& path);
