@@ -3,6 +3,7 @@
 #include "launcher/run_state.h"
 #include "launcher/settings_dates.h"
 #include "launcher/settings_keys.h"
+#include "launcher/writable_copy.h"
 #include "platform/context.h"
 #include "platform/error.h"
 #include "platform/filesystem.h"
@@ -69,12 +70,8 @@ void replaceLocalFrontEnd(std::string_view serverFrontEnd, std::string_view loca
         if (sizeOf(download) != sizeOf(serverFrontEnd)) {
             throw RuntimeError(err::kDeviceIoError);
         }
-        // The copy takes the server file's attributes; a read-only local front end would
-        // refuse the next refresh and open read-only in Access.
-        if (const auto copied = files.stat(download);
-            copied && (copied->attributes & platform::kAttrReadOnly) != 0) {
-            files.setAttributes(download, copied->attributes & ~uint32_t{platform::kAttrReadOnly});
-        }
+        // A read-only local front end would also open read-only in Access.
+        dropReadOnlyMark(download);
         files.replaceFile(download, localFrontEnd);
     } catch (const RuntimeError&) {
         removeDownload(download);

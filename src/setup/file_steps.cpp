@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "launcher/writable_copy.h"
 #include "platform/context.h"
 #include "platform/error.h"
 #include "platform/filesystem.h"
@@ -69,10 +70,7 @@ std::string makePartnerCopy(std::string_view from, std::string_view to) {
             files.deleteFile(partner, true);  // left by an install that was cut short
         }
         files.copyFile(from, partner, true);
-        const auto copied = files.stat(partner);
-        if (copied && (copied->attributes & platform::kAttrReadOnly) != 0) {
-            files.setAttributes(partner, copied->attributes & ~uint32_t{platform::kAttrReadOnly});
-        }
+        launcher::dropReadOnlyMark(partner);
     } catch (...) {
         discardPartner(partner);
         throw;
