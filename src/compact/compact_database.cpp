@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "compact/compact_messages.h"
-#include "compact/pause.h"
 #include "compact/working_files.h"
 #include "forms/runtime.h"
 #include "forms/wait.h"
@@ -132,7 +131,7 @@ Verdict Compaction::throughAccess() {
     platform::files().copyFile(database_, work_.temporaryCopy, true);
     // Only a log that this run's verification writes may count.
     deleteIfThere(work_.errorLog);
-    pauseProcessingMessages(kPauseAfterCopyMs);
+    forms::pauseProcessingMessages(kPauseAfterCopyMs);
 
     if (auto verdict = compactCopy()) {
         return *verdict;
@@ -234,7 +233,7 @@ Verdict Compaction::replaceDatabase() {
     } catch (const RuntimeError& e) {
         sysLogError(kFrameworkTitle, "CompactDatabase", e.number(), e.description(), false);
     }
-    pauseProcessingMessages(kPauseAfterCopyMs);
+    forms::pauseProcessingMessages(kPauseAfterCopyMs);
     return Verdict{CompactResult::Compacted, {}, false};
 }
 
@@ -270,7 +269,7 @@ CompactionOutcome CompactDatabases(std::string_view serverFolder,
         reporter.setProgress(CompactionProgress(i, databases.size()));
         const std::string path = launcher::joinPath(serverFolder, name);
         reporter.showStep(path);
-        pauseProcessingMessages(kPauseBeforeDatabaseMs);
+        forms::pauseProcessingMessages(kPauseBeforeDatabaseMs);
         const CompactResult result = CompactDatabase(path);
         if (result != CompactResult::Compacted) {
             outcome.failed.push_back(name);

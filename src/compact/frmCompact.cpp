@@ -6,11 +6,11 @@
 #include "compact/compact_messages.h"
 #include "compact/database_list.h"
 #include "compact/last_compacted.h"
-#include "compact/pause.h"
 #include "compact/progress_bar.h"
 #include "compact/restore_points.h"
 #include "forms/instances.h"
 #include "forms/runtime.h"
+#include "forms/wait.h"
 #include "launcher/database_lock.h"
 #include "launcher/frmSplash.h"
 #include "launcher/message_boxes.h"
@@ -116,12 +116,12 @@ void FrmCompact::cmdRun_Click() {
 
 void FrmCompact::run() {
     showWorkingPage();
-    pauseProcessingMessages(kStepPauseMs);
+    forms::pauseProcessingMessages(kStepPauseMs);
     forms::Screen().setMousePointer(forms::mousePointer::kHourglass);
 
     SetProgress(5);
     setStep("Creating restore point");
-    pauseProcessingMessages(kStepPauseMs);
+    forms::pauseProcessingMessages(kStepPauseMs);
     const std::string restorePoint =
         CreateRestorePoint(launcher::ServerFolder, platform::clock().now());
 
@@ -132,7 +132,7 @@ void FrmCompact::run() {
 
     SetProgress(90);
     setStep("Finalising compaction");
-    pauseProcessingMessages(kStepPauseMs);
+    forms::pauseProcessingMessages(kStepPauseMs);
 
     std::string description;
     if (!outcome.allCompacted()) {
@@ -151,7 +151,7 @@ void FrmCompact::run() {
 
     SetProgress(100);
     setStep("Complete");
-    pauseProcessingMessages(kStepPauseMs);
+    forms::pauseProcessingMessages(kStepPauseMs);
     showFinishPage(description);
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "compact/compact_messages.h"
-#include "compact/pause.h"
+#include "forms/wait.h"
 #include "launcher/message_boxes.h"
 #include "launcher/settings_keys.h"
 #include "platform/context.h"
@@ -95,7 +95,7 @@ void RemoveOldRestorePoints(std::string_view serverFolder, int32_t KeepCount) {
             if (!oldest) {
                 return;
             }
-            pauseProcessingMessages(kPauseBeforeDeletionMs);
+            forms::pauseProcessingMessages(kPauseBeforeDeletionMs);
             platform::files().deleteFolderTree(launcher::joinPath(restoreFolder, oldest->name),
                                                true);
             --count;

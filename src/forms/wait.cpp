@@ -9,13 +9,17 @@
 
 namespace orv::forms {
 
+void pauseProcessingMessages(uint32_t milliseconds) {
+    DoEvents();
+    DoEvents();
+    platform::clock().sleep(milliseconds);
+}
+
 bool waitProcessingMessages(const std::function<bool()>& done, const WaitPlan& plan) {
     uint32_t slept = 0;
     const auto pause = [&](uint32_t ms) {
-        DoEvents();
-        DoEvents();
         const uint32_t length = std::min(ms, plan.limitMs - slept);
-        platform::clock().sleep(length);
+        pauseProcessingMessages(length);
         slept += length;
     };
     if (plan.firstPauseMs > 0) {

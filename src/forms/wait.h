@@ -7,6 +7,10 @@
 
 namespace orv::forms {
 
+// A long step's pause: processes the pending window messages twice, then sleeps (the
+// clock's Sleep, virtual time on the simulated machine), so the windows stay alive.
+void pauseProcessingMessages(uint32_t milliseconds);
+
 struct WaitPlan {
     uint32_t firstPauseMs = 0;  // slept once before the condition is first tested
     uint32_t pollMs = 0;        // slept after each test that finds the condition unmet

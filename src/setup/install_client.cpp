@@ -4,11 +4,11 @@
 #include <string>
 
 #include "forms/runtime.h"
+#include "forms/wait.h"
 #include "launcher/message_boxes.h"
 #include "launcher/modMain.h"
 #include "launcher/product.h"
 #include "launcher/settings_keys.h"
-#include "platform/clock.h"
 #include "platform/constants.h"
 #include "platform/context.h"
 #include "platform/dialogs.h"
@@ -96,8 +96,7 @@ class Installation {
     void step(int32_t percent, std::string_view label) {
         window_.SetProgress(percent);
         window_.setProgressCaption(label);
-        processMessagesTwice();
-        platform::clock().sleep(kPauseMs);
+        forms::pauseProcessingMessages(kPauseMs);
     }
 
     // Nothing is made or removed through a special folder that Windows cannot give.
