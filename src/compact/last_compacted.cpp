@@ -7,8 +7,11 @@
 namespace orv::compact {
 
 std::string LastCompactedText(const platform::Date& day) {
-    const std::string text = platform::formatShortDate(day, platform::clock().locale());
-    if (launcher::settingsDate(text) == day) {
+    const platform::LocaleInfo locale = platform::clock().locale();
+    const std::string text = platform::formatShortDate(day, locale);
+    // Only a text in the locale's own order is kept: one that reads back only with day
+    // and month the other way round would read otherwise where the day is 12 or less.
+    if (platform::parseDateInLocaleOrder(text, locale) == day) {
         return text;
     }
     return launcher::settingsDateText(day);

@@ -1,6 +1,7 @@
 #include "platform/dates.h"
 
 #include <array>
+#include <utility>
 
 namespace orv::platform {
 
@@ -176,53 +177,159 @@ std::optional<int32_t> yearOf(std::string_view digits) {
     return value;
 }
 
-}  // namespace
+using DateFields = std::array<std::string_view, 3>;
 
-std::optional<Date> parseDate(std::string_view text, const LocaleInfo& locale) {
-    std::string_view rest = trimBlanks(text);
-    std::array<std::string_view, 3> fields;
+// Takes three runs of digits joined by one accepted date separator (the same one twice)
+// off the front of the text; no value when the text does not start that way.
+std::optional<DateFields> takeDateFields(std::string_view& text, const LocaleInfo& locale) {
+    DateFields fields;
     std::string_view firstSeparator;
     for (size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) {
-            const std::string_view separator = takeSeparator(rest, locale);
+            const std::string_view separator = takeSeparator(text, locale);
             if (separator.empty() || (i == 2 && separator != firstSeparator)) {
                 return std::nullopt;
             }
             firstSeparator = separator;
         }
-        fields[i] = takeDigits(rest);
+        fields[i] = takeDigits(text);
         if (fields[i].empty()) {
             return std::nullopt;
         }
     }
-    if (!rest.empty()) {
-        return std::nullopt;
-    }
-    DateOrder order = locale.dateOrder;
+    return fields;
+}
+
+// Which of the three fields holds the year, the month and the day.
+struct FieldOrder {
+    size_t year;
+    size_t month;
+    size_t day;
+};
+
+// The locale's order, except that a first field of three or four digits is a year and
+// starts year, month, day whatever the locale.
+FieldOrder fieldOrderOf(const DateFields& fields, const LocaleInfo& locale) {
     if (fields[0].size() >= 3) {
-        order = DateOrder::YearMonthDay;
+        return FieldOrder{0, 1, 2};
     }
-    std::string_view yearField, monthField, dayField;
-    switch (order) {
+    switch (locale.dateOrder) {
         case DateOrder::DayMonthYear:
-            dayField = fields[0], monthField = fields[1], yearField = fields[2];
-            break;
+            return FieldOrder{2, 1, 0};
         case DateOrder::MonthDayYear:
-            monthField = fields[0], dayField = fields[1], yearField = fields[2];
-            break;
+            return FieldOrder{2, 0, 1};
         case DateOrder::YearMonthDay:
-            yearField = fields[0], monthField = fields[1], dayField = fields[2];
             break;
     }
-    const std::optional<int32_t> year = yearOf(yearField);
-    if (!year || monthField.size() > 2 || dayField.size() > 2) {
+    return FieldOrder{0, 1, 2};
+}
+
+std::optional<Date> dateOfFields(const DateFields& fields, const FieldOrder& order) {
+    const std::optional<int32_t> year = yearOf(fields[order.year]);
+    if (!year || fields[order.month].size() > 2 || fields[order.day].size() > 2) {
         return std::nullopt;
     }
-    const Date date{*year, valueOf(monthField), valueOf(dayField)};
+    const Date date{*year, valueOf(fields[order.month]), valueOf(fields[order.day])};
     if (!isValidDate(date.year, date.month, date.day)) {
         return std::nullopt;
     }
     return date;
+}
+
+// Takes the locale's time separator or ":" off the front; empty when there is none.
+std::string_view takeTimeSeparator(std::string_view& text, const LocaleInfo& locale) {
+    for (std::string_view separator :
+         {std::string_view(locale.timeSeparator), std::string_view(":")}) {
+        if (!separator.empty() && text.substr(0, separator.size()) == separator) {
+            text.remove_prefix(separator.size());
+            return separator;
+        }
+    }
+    return {};
+}
+
+char asciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The locale's designator, or the English one where the locale has none.
+std::string_view designatorOr(const std::string& designator, std::string_view english) {
+    return designator.empty() ? english : std::string_view(designator);
+}
+
+bool isDesignator(std::string_view text, const LocaleInfo& locale) {
+    return sameIgnoringCase(text, designatorOr(locale.amDesignator, "AM")) ||
+           sameIgnoringCase(text, designatorOr(locale.pmDesignator, "PM"));
+}
+
+bool isMinutesOrSeconds(std::string_view digits) {
+    return digits.size() == 2 && valueOf(digits) <= 59;
+}
+
+// A real time of day: h:mm or h:mm:ss (one or two digits of hour, two of minutes and
+// seconds, the same time separator twice), hour 0-23; or hour 1-12 followed, blanks
+// between allowed, by an AM or PM designator in any letter case.
+bool isTimeOfDay(std::string_view text, const LocaleInfo& locale) {
+    const std::string_view hour = takeDigits(text);
+    const std::string_view separator = takeTimeSeparator(text, locale);
+    if (hour.size() > 2 || hour.empty() || separator.empty() ||
+        !isMinutesOrSeconds(takeDigits(text))) {
+        return false;
+    }
+    std::string_view seconds = text;
+    if (takeTimeSeparator(seconds, locale) == separator) {
+        if (!isMinutesOrSeconds(takeDigits(seconds))) {
+            return false;
+        }
+        text = seconds;
+    }
+    const std::string_view designator = trimBlanks(text);
+    if (designator.empty()) {
+        return valueOf(hour) <= 23;
+    }
+    return isDesignator(designator, locale) && valueOf(hour) >= 1 && valueOf(hour) <= 12;
+}
+
+}  // namespace
+
+std::optional<Date> parseDateInLocaleOrder(std::string_view text, const LocaleInfo& locale) {
+    std::string_view rest = trimBlanks(text);
+    const std::optional<DateFields> fields = takeDateFields(rest, locale);
+    if (!fields || !rest.empty()) {
+        return std::nullopt;
+    }
+    return dateOfFields(*fields, fieldOrderOf(*fields, locale));
+}
+
+std::optional<Date> parseDate(std::string_view text, const LocaleInfo& locale) {
+    std::string_view rest = trimBlanks(text);
+    const std::optional<DateFields> fields = takeDateFields(rest, locale);
+    if (!fields) {
+        return std::nullopt;
+    }
+    if (!rest.empty() && !(isBlank(rest.front()) && isTimeOfDay(trimBlanks(rest), locale))) {
+        return std::nullopt;
+    }
+    FieldOrder order = fieldOrderOf(*fields, locale);
+    if (const std::optional<Date> date = dateOfFields(*fields, order)) {
+        return date;
+    }
+    // No such day in the locale's order: the system reads the day and month the other
+    // way round when that gives a real day.
+    std::swap(order.month, order.day);
+    return dateOfFields(*fields, order);
 }
 
 // ---- Formatting ----

@@ -43,14 +43,25 @@ DateTime dateTimeFromMilliseconds(int64_t milliseconds);
 int64_t fileTimeOf(const DateTime& when);
 DateTime dateTimeOfFileTime(int64_t fileTime);
 
-// Reads text as a date in the system's locale: three numbers separated by the locale's
-// date separator, "/", "-" or "." (the same one twice), in the locale's day/month/year
-// order, except that a first number of three or four digits always starts year, month,
-// day ("2026-12-09"). A year of one or two digits means 1930-2029 (00-29 are 2000-2029).
-// Blanks around the text are ignored. No value for anything else: empty text, words,
-// a single number, two numbers, a day the month does not have, or trailing text.
-// Month names are not read.
+// Reads text as a date the way the system's own date recognition reads numeric dates:
+// three numbers separated by the locale's date separator, "/", "-" or "." (the same one
+// twice), in the locale's day/month/year order, except that a first number of three or
+// four digits always starts year, month, day ("2026-12-09"). A year of one or two digits
+// means 1930-2029 (00-29 are 2000-2029). Where that order gives no real day but the same
+// numbers with day and month the other way round do, that day is taken ("13/01/2027" is
+// 13 January 2027 where the month comes first; "2027/13/01" is 13 January 2027 too).
+// The date may be followed by a blank and a real time of day (h:mm or h:mm:ss with ":"
+// or the locale's time separator, hour 0-23, or hour 1-12 with the locale's AM or PM
+// designator, "AM"/"PM" where the locale has none, in any letter case), which is then
+// ignored. Blanks around the text are
+// ignored. No value for anything else: empty text, words, one, two or four numbers, a
+// day that neither order gives, a time that does not exist (25:00), a time alone, or
+// other trailing text. Month names are not read.
 std::optional<Date> parseDate(std::string_view text, const LocaleInfo& locale);
+
+// Only the plainest form of parseDate: three numbers in the locale's order (or year
+// first, as above) and nothing else. What reads here, parseDate reads as the same day.
+std::optional<Date> parseDateInLocaleOrder(std::string_view text, const LocaleInfo& locale);
 
 // Formats a date and time with a picture in Windows' notation: d dd ddd dddd (day,
 // two digits, English day name abbreviated and full), M MM MMM MMMM (month likewise),

@@ -36,6 +36,7 @@ TEST(LastCompacted, TheShortDateWhenTheLauncherReadsItBackOtherwiseTheNumericFor
     struct Row {
         platform::LocaleInfo locale;
         const char* text;
+        platform::Date day{2026, 12, 9};
     };
     const std::vector<Row> rows = {
         {{}, "09/12/2026"},
@@ -54,16 +55,26 @@ TEST(LastCompacted, TheShortDateWhenTheLauncherReadsItBackOtherwiseTheNumericFor
           .dateOrder = DateOrder::MonthDayYear,
           .shortDatePattern = "MMM d, yyyy"},
          "12.09.2026"},
+        // Day and month the other way round from the locale's order: read back only
+        // because the day is past 12, so the numeric form, as on every other day.
+        {{.dateSeparator = "/",
+          .dateOrder = DateOrder::YearMonthDay,
+          .shortDatePattern = "yyyy/dd/MM"},
+         "2027/01/13",
+         {2027, 1, 13}},
+        {{.dateSeparator = "/",
+          .dateOrder = DateOrder::YearMonthDay,
+          .shortDatePattern = "yyyy/dd/MM"},
+         "2026/12/09"},
     };
-    const platform::Date day{2026, 12, 9};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         platform::sim::ScopedMachine m;
         m->clock().setLocale(row.locale);
-        const std::string text = LastCompactedText(day);
+        const std::string text = LastCompactedText(row.day);
         EXPECT_EQ(text, row.text);
         // As the launcher reads it.
-        EXPECT_EQ(launcher::settingsDate(text), day);
+        EXPECT_EQ(launcher::settingsDate(text), row.day);
     }
 }
 

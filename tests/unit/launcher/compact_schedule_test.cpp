@@ -56,6 +56,12 @@ TEST_F(CompactSchedule, NothingOnRecordPutsTheFirstRunOffFourWeeks) {
     EXPECT_FALSE(frmSplash().IsCompactScheduled());
     EXPECT_EQ(server("LastCompacted"), "06/01/2027");
     EXPECT_EQ(server("DaysBetweenCompaction"), "28");
+    for (const char* notADate : {"31/02/2026", "09/12/2026 25:00", "09/12/2026 noon", "14:05"}) {
+        SCOPED_TRACE(notADate);
+        setServer("LastCompacted", notADate);
+        EXPECT_FALSE(frmSplash().IsCompactScheduled());
+        EXPECT_EQ(server("LastCompacted"), "06/01/2027");
+    }
     EXPECT_TRUE(m->dialogs().boxes().empty());
 }
 
@@ -106,6 +112,9 @@ TEST_F(CompactSchedule, DueWhenTheIntervalHasPassedAndNothingIsInTheWay) {
         {"a negative interval", "20/12/2026", "-11", true},
         {"an exponent", "09/11/2026", "3e1", true},
         {"blanks around the number", "11/11/2026", " 28 ", true},
+        {"a date with a time", "11/11/2026 23:59:59", "28", true},
+        {"day and month the other way round", "11/13/2026", "26", true},
+        {"the other way round, a day short", "11/13/2026", "27", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -56,11 +56,11 @@ TEST(ParseDate, ReadsDatesInTheLocaleAndRejectsTheRest) {
         Row{"12/2026", kDmy, "/", std::nullopt},
         Row{"31/02/2026", kDmy, "/", std::nullopt},
         Row{"29/02/2025", kDmy, "/", std::nullopt},
-        Row{"13/12/2026", kMdy, "/", std::nullopt},
+        Row{"13/12/2026", kMdy, "/", Date{2026, 12, 13}},
         Row{"00/12/2026", kDmy, "/", std::nullopt},
         Row{"09/00/2026", kDmy, "/", std::nullopt},
         Row{"09/12/2026x", kDmy, "/", std::nullopt},
-        Row{"09/12/2026 10:00", kDmy, "/", std::nullopt},
+        Row{"09/12/2026 10:00", kDmy, "/", Date{2026, 12, 9}},
         Row{"09/12-2026", kDmy, "/", std::nullopt},
         Row{"09//12/2026", kDmy, "/", std::nullopt},
         Row{"009/12/2026", kDmy, "/", std::nullopt},
@@ -73,6 +73,168 @@ TEST(ParseDate, ReadsDatesInTheLocaleAndRejectsTheRest) {
         const Row& row = rows[i];
         SCOPED_TRACE(testing::Message() << "row " << i << ": \"" << row.text << "\"");
         EXPECT_EQ(parseDate(row.text, localeOf(row.order, row.separator)), row.expected);
+    }
+}
+
+TEST(ParseDate, DayAndMonthTheOtherWayRoundOnlyWhenTheLocaleOrderGivesNoDay) {
+    struct Row {
+        const char* text;
+        DateOrder order;
+        std::optional<Date> expected;
+    };
+    const std::array rows{
+        Row{"01/13/2027", kDmy, Date{2027, 1, 13}},
+        Row{"12/31/2026", kDmy, Date{2026, 12, 31}},
+        Row{"02/29/2024", kDmy, Date{2024, 2, 29}},
+        Row{"1-13-27", kDmy, Date{2027, 1, 13}},
+        Row{"12/01/2027", kDmy, Date{2027, 1, 12}},  // the locale's order first
+        Row{"13/01/2027", kMdy, Date{2027, 1, 13}},
+        Row{"31.12.26", kMdy, Date{2026, 12, 31}},
+        Row{"01/12/2027", kMdy, Date{2027, 1, 12}},
+        Row{"27/13/01", kYmd, Date{2027, 1, 13}},
+        Row{"27/12/01", kYmd, Date{2027, 12, 1}},
+        // A year of three or four digits first reads year first in every locale.
+        Row{"2027/13/01", kYmd, Date{2027, 1, 13}},
+        Row{"2027-13-01", kDmy, Date{2027, 1, 13}},
+        Row{"2027-13-01", kMdy, Date{2027, 1, 13}},
+        Row{"2027-12-01", kDmy, Date{2027, 12, 1}},
+        // No real day either way round.
+        Row{"31/02/2027", kDmy, std::nullopt},
+        Row{"02/31/2027", kDmy, std::nullopt},
+        Row{"31/02/2027", kMdy, std::nullopt},
+        Row{"02/31/2027", kMdy, std::nullopt},
+        Row{"29/02/2025", kMdy, std::nullopt},
+        Row{"02/30/2024", kDmy, std::nullopt},
+        Row{"13/13/2027", kDmy, std::nullopt},
+        Row{"00/13/2027", kMdy, std::nullopt},
+        Row{"2027/31/02", kYmd, std::nullopt},
+        Row{"2027/02/31", kDmy, std::nullopt},
+        // Only day and month change places, never the year.
+        Row{"27/13/01", kMdy, std::nullopt},
+        Row{"27/13/01", kDmy, std::nullopt},
+        Row{"01/31/13", kYmd, std::nullopt},
+        Row{"013/01/2027", kMdy, std::nullopt},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << ": \"" << row.text << "\"");
+        EXPECT_EQ(parseDate(row.text, localeOf(row.order)), row.expected);
+    }
+}
+
+// Every day of a leap year, written in the locale's order and the other way round.
+TEST(ParseDate, EveryDayReadsInTheLocaleOrderAndTheOtherWayRoundPastThe12th) {
+    struct Row {
+        DateOrder order;
+        const char* inOrder;
+        const char* otherWayRound;
+    };
+    const std::array rows{
+        Row{kDmy, "dd/MM/yyyy", "MM/dd/yyyy"},
+        Row{kMdy, "M/d/yyyy", "d/M/yyyy"},
+        Row{kYmd, "yy/MM/dd", "yy/dd/MM"},
+    };
+    for (const Row& row : rows) {
+        const LocaleInfo locale = localeOf(row.order);
+        for (Date day{2024, 1, 1}; day.year == 2024; day = addDays(day, 1)) {
+            const std::string inOrder = formatDate(day, row.inOrder, locale);
+            const std::string otherWayRound = formatDate(day, row.otherWayRound, locale);
+            SCOPED_TRACE(inOrder + " " + otherWayRound);
+            EXPECT_EQ(parseDate(inOrder, locale), day);
+            EXPECT_EQ(parseDateInLocaleOrder(inOrder, locale), day);
+            // Up to the 12th the text is another day in the locale's order.
+            const std::optional<Date> asWritten =
+                day.day <= 12 ? std::optional(Date{2024, day.day, day.month}) : std::nullopt;
+            EXPECT_EQ(parseDate(otherWayRound, locale), day.day <= 12 ? asWritten : day);
+            EXPECT_EQ(parseDateInLocaleOrder(otherWayRound, locale), asWritten);
+        }
+    }
+}
+
+TEST(ParseDate, DateFollowedByARealTimeIsThatDate) {
+    LocaleInfo english = localeOf(kMdy);
+    LocaleInfo spanish = localeOf(kDmy);
+    spanish.amDesignator = "a. m.";
+    spanish.pmDesignator = "p. m.";
+    LocaleInfo german = localeOf(kDmy, ".");
+    german.amDesignator = "";
+    german.pmDesignator = "";
+    LocaleInfo dotTime = localeOf(kDmy, "/", ".");
+    const LocaleInfo dayFirst = localeOf(kDmy);
+    const LocaleInfo yearFirst = localeOf(kYmd, "-");
+    struct Row {
+        const char* text;
+        const LocaleInfo* locale;
+        std::optional<Date> expected;
+    };
+    constexpr Date kDecember9{2026, 12, 9};
+    const std::array rows{
+        Row{"09/12/2026 14:05", &dayFirst, kDecember9},
+        Row{"09/12/2026 14:05:07", &dayFirst, kDecember9},
+        Row{"09/12/2026 0:00", &dayFirst, kDecember9},
+        Row{"09/12/2026 23:59:59", &dayFirst, kDecember9},
+        Row{"09/12/2026 \t 09:05 ", &dayFirst, kDecember9},
+        Row{"09/12/2026 2:05 PM", &dayFirst, kDecember9},
+        Row{"09/12/2026 12:00 am", &dayFirst, kDecember9},
+        Row{"09/12/2026 2:05:07pM", &dayFirst, kDecember9},
+        Row{"12/9/2026 2:05:07 PM", &english, kDecember9},
+        Row{"13/12/2026 1:00 AM", &english, Date{2026, 12, 13}},
+        Row{"12/13/2026 13:00", &dayFirst, Date{2026, 12, 13}},
+        Row{"2026-12-09 14:05", &yearFirst, kDecember9},
+        Row{"26-12-09 2:05 PM", &yearFirst, kDecember9},
+        Row{"09/12/2026 2:05 p. m.", &spanish, kDecember9},
+        Row{"09/12/2026 11:05 A. M.", &spanish, kDecember9},
+        Row{"09.12.2026 2:05 PM", &german, kDecember9},
+        Row{"09.12.2026 2:05 am", &german, kDecember9},
+        Row{"09/12/2026 14.05", &dotTime, kDecember9},
+        Row{"09/12/2026 14.05.07", &dotTime, kDecember9},
+        Row{"09/12/2026 14:05:07", &dotTime, kDecember9},
+        // Times that do not exist.
+        Row{"09/12/2026 25:00", &dayFirst, std::nullopt},
+        Row{"09/12/2026 24:00", &dayFirst, std::nullopt},
+        Row{"09/12/2026 14:60", &dayFirst, std::nullopt},
+        Row{"09/12/2026 14:05:60", &dayFirst, std::nullopt},
+        Row{"09/12/2026 13:05 PM", &dayFirst, std::nullopt},
+        Row{"09/12/2026 0:05 AM", &dayFirst, std::nullopt},
+        // Not a time, or not after a date.
+        Row{"09/12/2026 14", &dayFirst, std::nullopt},
+        Row{"09/12/2026 14:", &dayFirst, std::nullopt},
+        Row{"09/12/2026 14:5", &dayFirst, std::nullopt},
+        Row{"09/12/2026 14:05:", &dayFirst, std::nullopt},
+        Row{"09/12/2026 14:05:07.123", &dayFirst, std::nullopt},
+        Row{"09/12/2026 114:05", &dayFirst, std::nullopt},
+        Row{"09/12/2026 14.05:07", &dotTime, std::nullopt},
+        Row{"09/12/2026 14.05", &dayFirst, std::nullopt},
+        Row{"09/12/2026 PM", &dayFirst, std::nullopt},
+        Row{"09/12/2026 PM 2:05", &dayFirst, std::nullopt},
+        Row{"09/12/2026 2:05 PM PM", &dayFirst, std::nullopt},
+        Row{"09/12/2026 2:05 P", &dayFirst, std::nullopt},
+        Row{"09/12/2026 2:05 PM", &spanish, std::nullopt},
+        Row{"09/12/2026 14:05 x", &dayFirst, std::nullopt},
+        Row{"09/12/2026 x", &dayFirst, std::nullopt},
+        Row{"09/12/2026 14:05 09/12/2026", &dayFirst, std::nullopt},
+        Row{"09/12/202614:05", &dayFirst, std::nullopt},
+        Row{"09/12/2026T14:05", &dayFirst, std::nullopt},
+        Row{"14:05", &dayFirst, std::nullopt},
+        Row{"14:05:07", &dayFirst, std::nullopt},
+        Row{"2:05 PM", &dayFirst, std::nullopt},
+        Row{"14:05 09/12/2026", &dayFirst, std::nullopt},
+        Row{"09/12 14:05", &dayFirst, std::nullopt},
+        // Four numbers, and days that neither order gives, with or without a time.
+        Row{"09/12/2026/1", &dayFirst, std::nullopt},
+        Row{"09/12/2026 1", &dayFirst, std::nullopt},
+        Row{"1/2/3/4", &dayFirst, std::nullopt},
+        Row{"31/02/2026 10:00", &dayFirst, std::nullopt},
+        Row{"02/31/2026 10:00", &dayFirst, std::nullopt},
+        Row{"31/02/2026 10:00", &english, std::nullopt},
+        Row{"02/31/2026 10:00", &english, std::nullopt},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << ": \"" << row.text << "\"");
+        EXPECT_EQ(parseDate(row.text, *row.locale), row.expected);
+        // Only the plain date reads in the locale's order alone.
+        EXPECT_EQ(parseDateInLocaleOrder(row.text, *row.locale), std::nullopt);
     }
 }
 
