@@ -53,10 +53,9 @@ DateTime dateTimeOfFileTime(int64_t fileTime);
 // The date may be followed by a blank and a real time of day (h:mm or h:mm:ss with ":"
 // or the locale's time separator, hour 0-23, or hour 1-12 with the locale's AM or PM
 // designator, "AM"/"PM" where the locale has none, in any letter case), which is then
-// ignored. Blanks around the text are
-// ignored. No value for anything else: empty text, words, one, two or four numbers, a
-// day that neither order gives, a time that does not exist (25:00), a time alone, or
-// other trailing text. Month names are not read.
+// ignored. Blanks around the text are ignored. No value for anything else: empty text,
+// words, one, two or four numbers, a day that neither order gives, a time that does not
+// exist (25:00), a time alone, or other trailing text. Month names are not read.
 std::optional<Date> parseDate(std::string_view text, const LocaleInfo& locale);
 
 // Only the plainest form of parseDate: three numbers in the locale's order (or year
