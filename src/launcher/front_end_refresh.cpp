@@ -72,7 +72,7 @@ void replaceLocalFrontEnd(std::string_view serverFrontEnd, std::string_view loca
         }
         // A read-only local front end would also open read-only in Access.
         dropReadOnlyMark(download);
-        files.replaceFile(download, localFrontEnd);
+        putCopyInPlace(download, localFrontEnd);
     } catch (const RuntimeError&) {
         removeDownload(download);
         throw;

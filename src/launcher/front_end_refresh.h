@@ -25,9 +25,10 @@ bool frontEndRefreshDue(const OptText& serverLastCompacted, const OptText& clien
 
 // Copies the server front end over the local one without ever leaving the user without
 // a front end: the copy goes to frontEndDownloadFile first and is put in the local front
-// end's place in one step only once it is whole. On a failure the local front end is as
-// it was, the download file is gone (where it can be removed), and the RuntimeError goes
-// on to the caller.
+// end's place in one step only once it is whole (putCopyInPlace, which waits up to 5 s
+// while a file is held open for a moment). On a failure the local front end is as it
+// was, the download file is gone (where it can be removed), and the RuntimeError goes on
+// to the caller.
 void replaceLocalFrontEnd(std::string_view serverFrontEnd, std::string_view localFrontEnd);
 
 // The refresh of a normal launch, for an online client separate from the server whose

@@ -9,4 +9,11 @@ namespace orv::launcher {
 // keeps its source's attributes, and a read-only one could not be replaced later.
 void dropReadOnlyMark(std::string_view copiedFile);
 
+// Puts a finished copy in the place of its target in one step (FileSystem::replaceFile).
+// A file just written is often held open for a moment by a virus scanner or the indexer,
+// so a refusal with err::kPermissionDenied is tried again every 250 ms for up to 5 s,
+// with the windows kept alive meanwhile; a refusal that outlasts that goes to the caller.
+// Any other failure goes to the caller at once. On failure both files are as they were.
+void putCopyInPlace(std::string_view finishedCopy, std::string_view target);
+
 }  // namespace orv::launcher

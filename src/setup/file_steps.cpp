@@ -80,7 +80,7 @@ std::string makePartnerCopy(std::string_view from, std::string_view to) {
 
 void putInPlace(std::string_view partner, std::string_view to) {
     try {
-        platform::files().replaceFile(partner, to);
+        launcher::putCopyInPlace(partner, to);
     } catch (...) {
         discardPartner(partner);
         throw;

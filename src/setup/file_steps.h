@@ -31,7 +31,8 @@ void copyWholeFile(std::string_view from, std::string_view to);
 
 // The steps of copyWholeFile, for a copy that is changed before it takes its place:
 // makePartnerCopy makes the copy beside the destination and returns its path; putInPlace
-// moves it over the destination; discardPartner removes it, quietly. Both throwing steps
+// moves it over the destination, waiting a moment for a file that is held open
+// (launcher::putCopyInPlace); discardPartner removes it, quietly. Both throwing steps
 // remove the partner when they fail.
 std::string makePartnerCopy(std::string_view from, std::string_view to);
 void putInPlace(std::string_view partner, std::string_view to);

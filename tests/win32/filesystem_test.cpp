@@ -163,6 +163,45 @@ TEST_F(Win32FileSystemTest, ReplaceFileTakesThePlaceOfTheTarget) {
     EXPECT_EQ(fs_.readFile(at("old.accdb")), "new");
 }
 
+// A scanner or indexer that holds a file open refuses the replacement with the number
+// that the copies into place wait on, and leaves both files as they were; once it lets go,
+// the same replacement goes through.
+TEST_F(Win32FileSystemTest, ReplacementRefusedWhileAFileIsHeldOpenGoesThroughAfterwards) {
+    struct Row {
+        const char* what;
+        const char* held;
+        DWORD sharing;
+    };
+    const std::array<Row, 4> rows{{
+        {"target held without sharing", "old.accdb", 0},
+        {"target held for reading and writing", "old.accdb", FILE_SHARE_READ | FILE_SHARE_WRITE},
+        {"copy held without sharing", "new.accdb", 0},
+        {"copy held for reading", "new.accdb", FILE_SHARE_READ},
+    }};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs_.writeFile(at("new.accdb"), "new content");
+        fs_.writeFile(at("old.accdb"), "old");
+        {
+            win32::FileHandle holder(::CreateFileW(win32::toWide(at(row.held)).c_str(),
+                                                   GENERIC_READ, row.sharing, nullptr,
+                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(holder);
+            try {
+                fs_.replaceFile(at("new.accdb"), at("old.accdb"));
+                ADD_FAILURE() << "replaced a file that is held open";
+            } catch (const RuntimeError& e) {
+                EXPECT_EQ(e.number(), err::kPermissionDenied);
+            }
+            EXPECT_EQ(fs_.stat(at("old.accdb"))->size, 3u);
+            EXPECT_EQ(fs_.stat(at("new.accdb"))->size, 11u);
+        }
+        fs_.replaceFile(at("new.accdb"), at("old.accdb"));
+        EXPECT_EQ(fs_.readFile(at("old.accdb")), "new content");
+        EXPECT_FALSE(fs_.stat(at("new.accdb")).has_value());
+    }
+}
+
 TEST_F(Win32FileSystemTest, RemoveFolderRefusesAFolderWithEntries) {
     fs_.createFolder(at("Full"));
     fs_.writeFile(at("Full\\x"), "");

@@ -191,7 +191,8 @@ void SimFileSystem::checkWritable(const WindowsPath& path) {
 }
 
 void SimFileSystem::checkNotHeld(const WindowsPath& path) {
-    if (heldFiles_.count(path.key()) != 0) {
+    const auto held = heldFiles_.find(path.key());
+    if (held != heldFiles_.end() && clock_.elapsedMilliseconds() < held->second) {
         fail(err::kPermissionDenied);
     }
 }
@@ -577,8 +578,11 @@ void SimFileSystem::allowWrites(std::string_view folder) {
     deniedFolders_.erase(parseWindowsPath(folder).key());
 }
 
-void SimFileSystem::holdOpen(std::string_view path) {
-    heldFiles_.insert(parseWindowsPath(path).key());
+void SimFileSystem::holdOpen(std::string_view path,
+                             std::optional<uint32_t> releasedAfterMilliseconds) {
+    heldFiles_[parseWindowsPath(path).key()] =
+        releasedAfterMilliseconds ? clock_.elapsedMilliseconds() + *releasedAfterMilliseconds
+                                  : UINT64_MAX;
 }
 
 void SimFileSystem::releaseHold(std::string_view path) {

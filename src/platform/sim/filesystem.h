@@ -38,7 +38,9 @@
 // - holdOpen(path): another process holds the file open without sharing: reading,
 //   writing, appending, copying from or onto it, replacing it (or with it) and deleting
 //   it (or its folder tree) fail with err::kPermissionDenied, like a sharing violation.
-//   Its attributes can still be read and listed.
+//   Its attributes can still be read and listed. Given a delay, the hold ends by itself
+//   once that much virtual time has passed (as a scanner's or indexer's brief hold does);
+//   otherwise it lasts until releaseHold.
 // - failNext / failAlways: a chosen operation on a chosen path throws a chosen error
 //   (see FileOp); the error's number and text are the caller's.
 // - setVolumeReady(volume, false): every call on the volume throws err::kDiskNotReady.
@@ -122,7 +124,8 @@ class SimFileSystem final : public FileSystem {
 
     void denyWrites(std::string_view folder);
     void allowWrites(std::string_view folder);
-    void holdOpen(std::string_view path);
+    void holdOpen(std::string_view path,
+                  std::optional<uint32_t> releasedAfterMilliseconds = std::nullopt);
     void releaseHold(std::string_view path);
 
     void failNext(FileOp op, std::string_view path, RuntimeError error);
@@ -172,7 +175,7 @@ class SimFileSystem final : public FileSystem {
     SimClock& clock_;
     std::map<std::string, std::unique_ptr<Volume>> volumes_;
     std::set<std::string> deniedFolders_;
-    std::set<std::string> heldFiles_;
+    std::map<std::string, uint64_t> heldFiles_;  // until this elapsed virtual time
     std::vector<Fault> faults_;
 };
 

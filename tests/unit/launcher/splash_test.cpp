@@ -343,6 +343,79 @@ TEST_F(Splash, FailedCopyKeepsTheOldFrontEndAndEndsTheLaunchWithFatalError) {
     }
 }
 
+TEST_F(Splash, FrontEndHeldForAMomentIsWaitedForAndALastingHoldFails) {
+    struct Row {
+        const char* what;
+        std::function<void(LaunchWorld&)> arrange;
+        bool refreshed;
+        uint64_t waitedMs;  // the launch sleeps nowhere else before Access is started
+        std::string error;  // the "Fatal Error" text when not refreshed
+    };
+    const auto heldFor = [](std::optional<uint32_t> ms) {
+        return [ms](LaunchWorld& w) { w.m->files().holdOpen(w.client("Orvane.accdb"), ms); };
+    };
+    const std::vector<Row> rows{
+        {"held for 1.1 s", heldFor(1100), true, 1250, ""},
+        {"held for 4.9 s", heldFor(4900), true, 5000, ""},
+        {"held for 5.3 s", heldFor(5300), false, 5000, "Permission denied"},
+        {"held until released", heldFor(std::nullopt), false, 5000, "Permission denied"},
+        {"download held once",
+         [](LaunchWorld& w) {
+             w.m->files().failNext(platform::sim::FileOp::Replace,
+                                   w.client("Orvane.accdb.download"),
+                                   RuntimeError(err::kPermissionDenied));
+         },
+         true, 250, ""},
+        {"move failing otherwise",
+         [](LaunchWorld& w) {
+             w.m->files().failNext(platform::sim::FileOp::Replace, w.client("Orvane.accdb"),
+                                   RuntimeError(err::kPathFileAccessError));
+         },
+         false, 0, "Path/File access error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<int> messageRunsAtPauses;
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        w.install.setSetting(w.install.serverSettings(), "Server", kLastCompacted, "01/12/2026");
+        w.install.setSetting(w.install.clientSettings(), "Server", kLastCompacted, "01/11/2026");
+        const std::string clientSettingsBefore = w.install.read(w.install.clientSettings());
+        row.arrange(w);
+        w.m->clock().onAdvance(
+            [&](uint64_t) { messageRunsAtPauses.push_back(w.m->ui().pendingMessageRuns()); });
+        if (!row.refreshed) {
+            w.m->dialogs().expectBox("Fatal Error", kOk);
+        }
+        Main();
+        w.m->files().releaseHold(w.client("Orvane.accdb"));
+
+        // The windows were kept alive: messages processed twice before each pause.
+        std::vector<int> twiceBeforeEach;
+        for (uint64_t slept = 250; slept <= row.waitedMs; slept += 250) {
+            twiceBeforeEach.push_back(static_cast<int>(slept / 250 * 2));
+        }
+        EXPECT_EQ(messageRunsAtPauses, twiceBeforeEach);
+        EXPECT_FALSE(w.install.exists(w.client("Orvane.accdb.download")));
+        if (row.refreshed) {
+            EXPECT_TRUE(w.m->dialogs().boxes().empty());
+            EXPECT_EQ(w.install.read(w.client("Orvane.accdb")), "server front end");
+            EXPECT_EQ(w.install.setting(w.install.clientSettings(), "Server", kLastCompacted),
+                      "01/12/2026");
+            ASSERT_EQ(w.m->shell().starts().size(), 1u);
+            EXPECT_EQ(w.m->shell().starts()[0].atMilliseconds, row.waitedMs);
+        } else {
+            ASSERT_EQ(w.m->dialogs().boxes().size(), 1u);
+            EXPECT_EQ(w.m->dialogs().boxes()[0].text, row.error);
+            EXPECT_EQ(w.m->clock().elapsedMilliseconds(), row.waitedMs);
+            EXPECT_EQ(w.install.read(w.client("Orvane.accdb")), "local front end");
+            EXPECT_EQ(w.install.read(w.install.clientSettings()), clientSettingsBefore);
+            EXPECT_TRUE(w.m->shell().starts().empty());
+            EXPECT_FALSE(frmSplash().isLoaded());
+        }
+    }
+}
+
 TEST_F(Splash, FrontEndRefreshedFromAReadOnlyServerFileCanBeRefreshedAgain) {
     clientRun();
     setCompacted("01/12/2026", "01/11/2026");

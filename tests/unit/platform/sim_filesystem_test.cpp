@@ -443,6 +443,25 @@ TEST_F(SimFileSystemTest, AFileHeldOpenWithoutSharingRefusesAccess) {
     EXPECT_EQ(files().readFile("C:\\Apps\\a.txt"), "abc");
 }
 
+TEST_F(SimFileSystemTest, ABriefHoldEndsByItselfOnTheVirtualClock) {
+    const Action read = [](SimFileSystem& f) { f.readFile("C:\\Apps\\a.txt"); };
+    clock().advance(300);  // the delay counts from when the hold is taken
+    files().holdOpen("C:\\Apps\\a.txt", 1000);
+    clock().advance(999);
+    EXPECT_EQ(failureOf(files(), read), err::kPermissionDenied);
+    clock().advance(1);
+    EXPECT_EQ(failureOf(files(), read), 0);
+
+    // Taken again, a hold without a delay lasts; releaseHold ends either kind at once.
+    files().holdOpen("C:\\Apps\\a.txt", 1000);
+    files().holdOpen("C:\\Apps\\a.txt");
+    clock().advance(60000);
+    EXPECT_EQ(failureOf(files(), read), err::kPermissionDenied);
+    files().holdOpen("C:\\Apps\\a.txt", 1000);
+    files().releaseHold("C:\\Apps\\a.txt");
+    EXPECT_EQ(failureOf(files(), read), 0);
+}
+
 TEST_F(SimFileSystemTest, InjectedFailuresCarryTheChosenNumberAndText) {
     files().failNext(FileOp::Read, "c:\\apps\\A.TXT", RuntimeError(57, "Device I/O error"));
     try {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,13 +38,20 @@ class RecordingWindow final : public InstallWindow {
     RecordingWindow(platform::sim::SimClock& clock, std::string folder)
         : clock_(clock), folder_(std::move(folder)) {}
 
-    void SetProgress(int32_t Percent) override { note("progress " + std::to_string(Percent)); }
+    void SetProgress(int32_t Percent) override {
+        note("progress " + std::to_string(Percent));
+        if (onProgress) {
+            onProgress(Percent);
+        }
+    }
     void setProgressCaption(std::string_view caption) override {
         note("label " + std::string(caption));
     }
     const std::string& installFolder() const override { return folder_; }
 
     Strings journal;
+    // Called at each progress value, after it is noted: a test's way into a given step.
+    std::function<void(int32_t)> onProgress;
 
   private:
     void note(const std::string& what) {
@@ -510,6 +519,73 @@ TEST_F(Install, FailedCopyLeavesNothingHalfWrittenAndNothingRegistered) {
         EXPECT_EQ(t.clientFolderNames(), row.installed);
         EXPECT_EQ(t.world.installedClients(), "PC7 PC8");
         EXPECT_FALSE(t.files().exists(t.mainShortcut()));
+    }
+}
+
+TEST(InstallOverHeldFile, ProgramCopyHeldForAMomentIsWaitedForAndALastingHoldFails) {
+    constexpr uint64_t kCopyStarts = 2500;  // the program copy follows progress 50
+    struct Row {
+        const char* what;
+        std::function<void(Installer&, const std::string& target)> arrange;
+        bool installed;
+        uint64_t copyTookMs;
+        std::string error;  // the "Setup Error" text when not installed
+    };
+    // The installed program is held from the moment its copy begins, as a scanner holds a
+    // file that is being written.
+    const auto heldFor = [](std::optional<uint32_t> ms) {
+        return [ms](Installer& t, const std::string& target) {
+            t.window.onProgress = [&t, target, ms](int32_t percent) {
+                if (percent == 50) {
+                    t.files().holdOpen(target, ms);
+                }
+            };
+        };
+    };
+    const std::vector<Row> rows{
+        {"held for 1.1 s", heldFor(1100), true, 1250, ""},
+        {"held for 4.9 s", heldFor(4900), true, 5000, ""},
+        {"held for 5.3 s", heldFor(5300), false, 5000, "Permission denied"},
+        {"held until released", heldFor(std::nullopt), false, 5000, "Permission denied"},
+        {"move refused once",
+         [](Installer& t, const std::string& target) {
+             t.files().failNext(FileOp::Replace, target, RuntimeError(err::kPermissionDenied));
+         },
+         true, 250, ""},
+        {"move failing otherwise",
+         [](Installer& t, const std::string& target) {
+             t.files().failNext(FileOp::Replace, target, RuntimeError(err::kPathFileAccessError));
+         },
+         false, 0, "Path/File access error"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Installer t;
+        t.world.install.layOutClient();
+        const std::string target = t.world.client("Orvane.exe");
+        row.arrange(t, target);
+        if (!row.installed) {
+            t.expectBox("Setup Error");
+        }
+        EXPECT_EQ(t.installClient(), row.installed);
+        t.files().releaseHold(target);
+        if (row.installed) {
+            EXPECT_TRUE(t.dialogs().boxes().empty());
+            EXPECT_EQ(t.clientText("Orvane.exe"), "setup program");
+            EXPECT_EQ(t.world.installedClients(), "PC7 PC8 PC1");
+            const std::string copied =
+                std::to_string(kCopyStarts + row.copyTookMs) + " progress 60";
+            EXPECT_NE(std::find(t.window.journal.begin(), t.window.journal.end(), copied),
+                      t.window.journal.end());
+        } else {
+            ASSERT_EQ(t.dialogs().boxes().size(), 1u);
+            EXPECT_EQ(t.lastBox().text, row.error);
+            EXPECT_EQ(t.lastBox().style, kCriticalStyle);
+            EXPECT_EQ(t.machine().clock().elapsedMilliseconds(), kCopyStarts + row.copyTookMs);
+            EXPECT_EQ(t.clientText("Orvane.exe"), "launcher");
+            EXPECT_EQ(t.world.installedClients(), "PC7 PC8");
+        }
+        EXPECT_FALSE(t.files().exists(t.world.client("~Orvane.exe.tmp")));
     }
 }
 
