@@ -23,6 +23,8 @@ enum FileAttribute : uint32_t {
     kAttrDirectory = 0x10,
     kAttrArchive = 0x20,
     kAttrNormal = 0x80,
+    // A reparse point: on a folder, a junction or a symbolic link to another folder.
+    kAttrReparsePoint = 0x400,
 };
 
 // A point in time as Windows file times count it: 100 ns units since 1601-01-01 UTC.
@@ -49,10 +51,12 @@ class FileSystem {
     virtual std::vector<DirEntry> find(std::string_view pattern) = 0;
     // The entries lying directly in a folder (no "." or ".."), in the order Windows
     // lists them (NTFS: by upper-cased name). Throws err::kPathNotFound when the folder
-    // does not exist.
+    // does not exist. A link is listed with its own attributes (kAttrReparsePoint) and
+    // times, not its target's.
     virtual std::vector<DirEntry> list(std::string_view folder) = 0;
     // The entry at a path, or no value when nothing is there. A drive root ("C:\") and a
-    // folder named with a trailing "\" are found; a file named with one is not.
+    // folder named with a trailing "\" are found; a file named with one is not. A link
+    // gives its own entry, as in a listing.
     virtual std::optional<DirEntry> stat(std::string_view path) = 0;
 
     // Creates one folder level (CreateDirectory): throws when it exists or its parent
@@ -61,6 +65,8 @@ class FileSystem {
     // Removes an empty folder (RemoveDirectory).
     virtual void removeFolder(std::string_view path) = 0;
     // Removes a folder with everything in it; force also removes read-only entries.
+    // Links are never followed: a folder that is a junction or symbolic link, given here
+    // or found inside the tree, is removed as a link and what it points at stays whole.
     virtual void deleteFolderTree(std::string_view path, bool force) = 0;
     // Deletes a file; force also removes a read-only file.
     virtual void deleteFile(std::string_view path, bool force) = 0;
@@ -80,7 +86,8 @@ class FileSystem {
     virtual std::string readFile(std::string_view path) = 0;
     // Creates or replaces a file with the given content.
     virtual void writeFile(std::string_view path, std::string_view bytes) = 0;
-    // Sets the attribute bits of a file or folder (the directory bit is ignored).
+    // Sets the attribute bits of a file or folder (the directory and reparse-point bits
+    // are ignored).
     virtual void setAttributes(std::string_view path, uint32_t attributes) = 0;
 };
 

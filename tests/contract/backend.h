@@ -9,6 +9,17 @@
 
 namespace orv::contract {
 
+// What makeFolderLink could make.
+enum class FolderLink {
+    None,  // this file system makes no folder links
+    Link,  // a junction, or the simulated link
+    // Under Wine, which makes neither junctions nor symbolic links (FSCTL_SET_REPARSE_POINT
+    // is not supported, CreateSymbolicLinkW claims success and makes nothing): a symbolic
+    // link of the host system. Wine lists it as a folder with the link mark, but with its
+    // target's times, and RemoveDirectory refuses it while its target holds anything.
+    HostLinkUnderWine,
+};
+
 // One backend for the lifetime of a test, installed as the process context.
 class Backend {
   public:
@@ -17,6 +28,9 @@ class Backend {
     virtual std::string scratchFolder() = 0;
     // Whether this is the real Windows API (rows marked "differs under Wine" look here).
     virtual bool isWindows() const = 0;
+    // Makes a link at the free path `link` to the existing folder `target`, both in the
+    // scratch folder.
+    virtual FolderLink makeFolderLink(const std::string& link, const std::string& target) = 0;
 };
 
 std::unique_ptr<Backend> makeBackend();

@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 
 #include "contract/backend.h"
 #include "platform/sim/filesystem.h"
@@ -13,6 +14,11 @@ class SimBackend final : public Backend {
     SimBackend() { machine_->files().createFolder(kScratch); }
     std::string scratchFolder() override { return kScratch; }
     bool isWindows() const override { return false; }
+    // What the link points at is not simulated: the link is never gone through.
+    FolderLink makeFolderLink(const std::string& link, const std::string&) override {
+        machine_->files().createFolderLink(link);
+        return FolderLink::Link;
+    }
 
   private:
     static constexpr const char* kScratch = "C:\\Scratch";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,74 @@ TEST_F(PathsContract, CopyReplaceAppendAndTreeDeletion) {
     files().removeFolder(at("Probe"));
     EXPECT_FALSE(files().stat(at("Probe")).has_value());
     files().setAttributes(at("source.txt"), platform::kAttrNormal);
+}
+
+// Every file below a folder with its content, by path below it.
+std::map<std::string, std::string> filesBelow(const std::string& folder) {
+    std::map<std::string, std::string> tree;
+    for (const DirEntry& entry : platform::files().list(folder)) {
+        const std::string path = folder + "\\" + entry.name;
+        if (!entry.isFolder()) {
+            tree[entry.name] = platform::files().readFile(path);
+            continue;
+        }
+        for (const auto& [name, content] : filesBelow(path)) {
+            tree[entry.name + "\\" + name] = content;
+        }
+    }
+    return tree;
+}
+
+// The pruning of restore points and the removal of old folders delete folder trees: a
+// folder that is a link, given to the deletion or found in the tree, goes as a link and
+// what it points at stays whole.
+TEST_F(PathsContract, TreeDeletionRemovesLinksAndNeverFollowsThem) {
+    struct Row {
+        const char* what;
+        std::string link;     // below the row's folder
+        std::string deleted;  // below the row's folder
+    };
+    const std::vector<Row> rows{
+        {"a link given to the deletion", "Link", "Link"},
+        {"a link inside the tree", "Tree\\Link", "Tree"},
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = at("Row" + std::to_string(++number));
+        const std::string target = folder + "\\Target";
+        files().createFolder(folder);
+        files().createFolder(target);
+        files().createFolder(target + "\\Sub");
+        files().writeFile(target + "\\Back end.accdb", std::string("db\0\xFF\r\n", 6));
+        files().writeFile(target + "\\Sub\\kept.txt", "kept");
+        files().setAttributes(target + "\\Sub\\kept.txt", platform::kAttrReadOnly);
+        files().createFolder(folder + "\\Tree");
+        files().writeFile(folder + "\\Tree\\a.txt", "a");
+        const std::map<std::string, std::string> before = filesBelow(target);
+
+        const FolderLink made = backend_->makeFolderLink(folder + "\\" + row.link, target);
+        if (made == FolderLink::None) {
+            GTEST_SKIP() << "this file system makes no folder links";
+        }
+        const std::optional<DirEntry> link = files().stat(folder + "\\" + row.link);
+        ASSERT_TRUE(link.has_value());
+        EXPECT_TRUE(link->isFolder());
+        EXPECT_NE(link->attributes & platform::kAttrReparsePoint, 0u);
+
+        const int32_t failure =
+            failureOf([&] { files().deleteFolderTree(folder + "\\" + row.deleted, true); });
+
+        ASSERT_TRUE(files().stat(target).has_value()) << "the link's target is gone";
+        EXPECT_EQ(filesBelow(target), before);
+        EXPECT_NE(files().stat(target + "\\Sub\\kept.txt")->attributes & platform::kAttrReadOnly,
+                  0u);
+        if (made == FolderLink::HostLinkUnderWine) {
+            continue;  // Wine cannot remove the host's link while its target holds files
+        }
+        EXPECT_EQ(failure, 0);
+        EXPECT_FALSE(files().stat(folder + "\\" + row.deleted).has_value());
+    }
 }
 
 // The compact wizard keeps the newest restore points by the creation times of their

@@ -43,6 +43,7 @@ WindowsPath parseRoot(std::string_view root) {
 struct SimFileSystem::Node {
     std::string name;
     bool folder = false;
+    bool link = false;        // a folder link: holds nothing, never gone through
     uint32_t attributes = 0;  // read-only, hidden, system and archive bits
     std::string data;
     FileTime created = 0;
@@ -103,7 +104,7 @@ SimFileSystem::Located SimFileSystem::locate(const WindowsPath& path) {
     Node* folder = &at.volume->root;
     for (size_t i = 0; i + 1 < path.components.size(); ++i) {
         const auto it = folder->children.find(foldName(path.components[i]));
-        if (it == folder->children.end() || !it->second->folder) {
+        if (it == folder->children.end() || !it->second->folder || it->second->link) {
             at.parentMissing = true;
             return at;
         }
@@ -256,7 +257,8 @@ void SimFileSystem::storeBytes(Volume& volume, Node& file, std::string_view byte
 DirEntry SimFileSystem::entryOf(const Node& node) const {
     DirEntry entry;
     entry.name = node.name;
-    entry.attributes = node.attributes | (node.folder ? uint32_t{kAttrDirectory} : 0u);
+    entry.attributes = node.attributes | (node.folder ? uint32_t{kAttrDirectory} : 0u) |
+                       (node.link ? uint32_t{kAttrReparsePoint} : 0u);
     if (entry.attributes == 0) {
         entry.attributes = kAttrNormal;
     }
@@ -294,7 +296,7 @@ std::vector<DirEntry> SimFileSystem::list(std::string_view folder) {
     const WindowsPath path = parseWindowsPath(folder);
     checkFault(FileOp::List, path);
     const Located at = locate(path);
-    if (at.node == nullptr || !at.node->folder) {
+    if (at.node == nullptr || !at.node->folder || at.node->link) {
         fail(err::kPathNotFound);
     }
     std::vector<DirEntry> entries;
@@ -378,7 +380,8 @@ void SimFileSystem::deleteFolderTree(std::string_view path, bool force) {
 }
 
 // Deletes entry by entry in listing order and stops at the first that cannot go: what
-// was deleted before stays deleted, as when Windows deletes a tree.
+// was deleted before stays deleted, as when Windows deletes a tree. A link holds nothing
+// here, so it goes as one empty folder does.
 void SimFileSystem::deleteTree(const WindowsPath& path, Node& parent, Node& folder, bool force) {
     std::vector<std::string> names;
     for (const auto& [key, child] : folder.children) {
@@ -403,6 +406,11 @@ void SimFileSystem::deleteTree(const WindowsPath& path, Node& parent, Node& fold
     }
     checkWritable(path);
     removeNode(parent, folder.name);
+}
+
+void SimFileSystem::createFolderLink(std::string_view path) {
+    createFolder(path);
+    locate(parseWindowsPath(path)).node->link = true;
 }
 
 void SimFileSystem::createFolderTree(std::string_view path) {

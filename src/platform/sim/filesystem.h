@@ -17,6 +17,13 @@
 // attributes. Read-only files cannot be written, appended to, replaced, or deleted
 // without force; a copy onto a read-only or hidden file is refused, as CopyFile does.
 //
+// Links: createFolderLink makes an entry that stands for a junction or symbolic link to
+// a folder. It is listed and found as a folder with the link mark (kAttrReparsePoint),
+// with times of its own. The simulation never goes through a link: nothing lies below
+// one, so listing it fails as for a missing folder and a path through it is not found.
+// Removing it as a folder (removeFolder, deleteFolderTree, also as part of a tree)
+// removes the link alone.
+//
 // Failures throw RuntimeError: err::kFileNotFound (53) for a missing file,
 // err::kPathNotFound (76) for a missing folder on the way (or volume) and for removing
 // a file as a folder,
@@ -120,6 +127,9 @@ class SimFileSystem final : public FileSystem {
 
     // Creates a folder and every missing folder above it (fixtures; rules apply).
     void createFolderTree(std::string_view path);
+    // Creates a link to a folder at a free path whose parent folder exists (fixtures;
+    // rules apply). What it points at is not simulated.
+    void createFolderLink(std::string_view path);
     void setTimes(std::string_view path, FileTime created, FileTime modified);
 
     void denyWrites(std::string_view folder);

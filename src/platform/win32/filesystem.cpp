@@ -108,7 +108,23 @@ void writeAll(HANDLE file, std::string_view bytes) {
     }
 }
 
-void deleteTree(const std::wstring& folder, bool force) {
+// A junction or symbolic link: its attributes, as GetFileAttributes and FindFirstFile give
+// them, are the link's own. Every reparse point counts, so that nothing of the kind is
+// ever entered; one of another kind that still holds entries cannot be removed whole.
+bool isLink(DWORD attributes) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Removes a folder with everything in it. A folder that is a link is never entered:
+// RemoveDirectory removes the link itself and what it points at stays.
+void deleteFolder(const std::wstring& folder, DWORD attributes, bool force) {
+    if (force) {
+        clearReadOnly(folder, attributes);
+    }
+    if (isLink(attributes)) {
+        checkWin32(::RemoveDirectoryW(folder.c_str()));
+        return;
+    }
     WIN32_FIND_DATAW data{};
     const std::wstring pattern = folder + L"\\*";
     FindHandle handle(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
@@ -121,20 +137,15 @@ void deleteTree(const std::wstring& folder, bool force) {
             continue;
         }
         const std::wstring path = folder + L"\\" + data.cFileName;
-        const DWORD attributes = data.dwFileAttributes;
+        const DWORD entryAttributes = data.dwFileAttributes;
+        if ((entryAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            deleteFolder(path, entryAttributes, force);
+            continue;
+        }
         if (force) {
-            clearReadOnly(path, attributes);
+            clearReadOnly(path, entryAttributes);
         }
-        const bool folderEntry = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        // A junction or symbolic link is removed itself; what it points at stays.
-        const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        if (folderEntry && !link) {
-            deleteTree(path, force);
-        } else if (folderEntry) {
-            checkWin32(::RemoveDirectoryW(path.c_str()));
-        } else {
-            checkWin32(::DeleteFileW(path.c_str()));
-        }
+        checkWin32(::DeleteFileW(path.c_str()));  // a link to a file goes, not its target
     } while (::FindNextFileW(handle.get(), &data));
     const DWORD code = ::GetLastError();
     if (code != ERROR_NO_MORE_FILES) {
@@ -212,7 +223,7 @@ void Win32FileSystem::removeFolder(std::string_view path) {
 
 void Win32FileSystem::deleteFolderTree(std::string_view path, bool force) {
     const std::wstring folder = withoutTrailingSlash(path);
-    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());  // a link's own
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = ::GetLastError();
         throw code == ERROR_FILE_NOT_FOUND ? RuntimeError(err::kPathNotFound) : errorFor(code);
@@ -220,10 +231,7 @@ void Win32FileSystem::deleteFolderTree(std::string_view path, bool force) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         throw RuntimeError(err::kPathNotFound);
     }
-    if (force) {
-        clearReadOnly(folder, attributes);
-    }
-    deleteTree(folder, force);
+    deleteFolder(folder, attributes, force);
 }
 
 void Win32FileSystem::deleteFile(std::string_view path, bool force) {
@@ -288,7 +296,8 @@ void Win32FileSystem::writeFile(std::string_view path, std::string_view bytes) {
 }
 
 void Win32FileSystem::setAttributes(std::string_view path, uint32_t attributes) {
-    DWORD value = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY);
+    DWORD value =
+        attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
     if (value == 0) {
         value = FILE_ATTRIBUTE_NORMAL;
     }

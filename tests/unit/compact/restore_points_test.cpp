@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compact/restore_points.h"
@@ -183,6 +184,30 @@ TEST_F(RestorePointTest, PruningKeepsTheFiveNewestByCreationTime) {
         EXPECT_EQ(t.m->ui().pendingMessageRuns(), static_cast<int>(2 * deleted));
         EXPECT_TRUE(t.m->dialogs().boxes().empty());
     }
+}
+
+TEST_F(RestorePointTest, ALinkedRestorePointCountsAndIsPrunedAsALink) {
+    // Links to an archived restore point in the server folder, put into "Restore" early
+    // and late (the simulated links point nowhere: deleting one must remove it alone).
+    fx.writeFile(inServer("Archive\\Compact_2025\\Back end.accdb"), "archived data");
+    fx.writeFile(inServer("Archive\\Compact_2025\\Settings.ini"), "archived settings");
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        addRestorePoint(name, 8 - (name[0] - 'A'));
+    }
+    for (const auto& [name, daysAgo] : {std::pair{"Early link", 30}, std::pair{"Late link", 1}}) {
+        m->files().createFolderLink(restore() + "\\" + name);
+        const platform::FileTime created = m->clock().fileTimeNow() - daysAgo * kDay;
+        m->files().setTimes(restore() + "\\" + name, created, created);
+    }
+    const FileTree outside = serverFilesOutsideRestore();
+
+    RemoveOldRestorePoints(server(), 5);
+
+    // Seven restore points: the early link and the oldest folder go.
+    EXPECT_EQ(restorePoints(), (std::vector<std::string>{"B", "C", "D", "E", "Late link"}));
+    EXPECT_EQ(now(), 2000u);
+    EXPECT_TRUE(m->dialogs().boxes().empty());
+    EXPECT_EQ(serverFilesOutsideRestore(), outside);
 }
 
 TEST_F(RestorePointTest, WithoutARestoreFolderPruningDoesNothing) {

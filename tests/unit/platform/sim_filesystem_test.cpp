@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -323,6 +324,64 @@ TEST_F(SimFileSystemTest, TreeDeletionStopsAtAReadOnlyEntryUnlessForced) {
     EXPECT_FALSE(files().exists("C:\\Apps\\Sub"));
     EXPECT_EQ(namesOf(files().list("C:\\Apps")),
               (std::vector<std::string>{"a.txt", "Empty", "hidden.txt", "ro.txt"}));
+}
+
+TEST_F(SimFileSystemTest, AFolderLinkIsListedWithTheLinkMarkAndNeverGoneThrough) {
+    clock().advance(1000);
+    files().createFolderLink("C:\\Apps\\Link");
+    const uint32_t linkAttributes = kAttrDirectory | kAttrReparsePoint;
+    EXPECT_EQ(files().stat("C:\\Apps\\link")->attributes, linkAttributes);
+    EXPECT_EQ(files().stat("C:\\Apps\\Link\\")->attributes, linkAttributes);
+    EXPECT_EQ(namesOf(files().find("C:\\Apps\\L*")), std::vector<std::string>{"Link"});
+    // Listed among the folder's entries with times of its own.
+    const std::vector<DirEntry> listed = files().list("C:\\Apps");
+    const auto link = std::find_if(listed.begin(), listed.end(),
+                                   [](const DirEntry& e) { return e.name == "Link"; });
+    ASSERT_NE(link, listed.end());
+    EXPECT_TRUE(link->isFolder());
+    EXPECT_EQ(link->attributes, linkAttributes);
+    EXPECT_EQ(link->created, clock().fileTimeNow());
+    files().setTimes("C:\\Apps\\Link", 5, 6);
+    EXPECT_EQ(files().stat("C:\\Apps\\Link")->created, 5);
+    // Attributes of its own; the link mark stays.
+    files().setAttributes("C:\\Apps\\Link", kAttrHidden | kAttrReparsePoint);
+    EXPECT_EQ(files().stat("C:\\Apps\\Link")->attributes, linkAttributes | kAttrHidden);
+
+    struct Row {
+        const char* what;
+        Action action;
+        int32_t expected;
+    };
+    const std::vector<Row> rows{
+        {"list it", [](SimFileSystem& f) { f.list("C:\\Apps\\Link"); }, err::kPathNotFound},
+        {"write below it", [](SimFileSystem& f) { f.writeFile("C:\\Apps\\Link\\x", "x"); },
+         err::kPathNotFound},
+        {"create a folder below it", [](SimFileSystem& f) { f.createFolder("C:\\Apps\\Link\\x"); },
+         err::kPathNotFound},
+        {"make it again", [](SimFileSystem& f) { f.createFolderLink("C:\\Apps\\Link"); },
+         err::kFileAlreadyExists},
+        {"delete it as a file", [](SimFileSystem& f) { f.deleteFile("C:\\Apps\\Link", true); },
+         err::kPermissionDenied},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(failureOf(files(), row.action), row.expected);
+    }
+    EXPECT_TRUE(files().find("C:\\Apps\\Link\\*").empty());
+    EXPECT_FALSE(files().stat("C:\\Apps\\Link\\x").has_value());
+
+    // A read-only link goes only by force, and alone.
+    files().setAttributes("C:\\Apps\\Link", kAttrReadOnly);
+    EXPECT_EQ(
+        failureOf(files(), [](SimFileSystem& f) { f.deleteFolderTree("C:\\Apps\\Link", false); }),
+        err::kPermissionDenied);
+    files().deleteFolderTree("C:\\Apps\\Link", true);
+    EXPECT_EQ(namesOf(files().list("C:\\Apps")),
+              (std::vector<std::string>{"a.txt", "Empty", "hidden.txt", "ro.txt", "Sub"}));
+    // Removing it as an empty folder removes it too.
+    files().createFolderLink("C:\\Apps\\Sub\\Link");
+    files().removeFolder("C:\\Apps\\Sub\\Link");
+    EXPECT_EQ(namesOf(files().list("C:\\Apps\\Sub")), std::vector<std::string>{"inner.txt"});
 }
 
 TEST_F(SimFileSystemTest, AFolderThatDeniesWritesRefusesEveryChangeInsideIt) {

@@ -464,6 +464,17 @@ TEST_F(Install, LegacyProgramsFolderIsRemovedWithItsShortcuts) {
     EXPECT_TRUE(files().exists(world.client("Orvane4.ico.bak")));
 }
 
+TEST_F(Install, LegacyFolderThatIsALinkIsRemovedAsALink) {
+    // A link counts as a folder and goes alone (the simulated link holds nothing).
+    const std::string appData = world.install.appDataFolder();
+    files().createFolderLink(appData + "\\Dravelle Software");
+    world.install.writeFile(world.programs("Dravelle Software\\Orvane\\Orvane.lnk"), "old");
+    ASSERT_TRUE(installClient());
+    EXPECT_TRUE(dialogs().boxes().empty());
+    EXPECT_FALSE(files().exists(appData + "\\Dravelle Software"));
+    EXPECT_FALSE(files().exists(world.programs("Dravelle Software")));
+}
+
 // ---- Faults mid-install -----------------------------------------------------------------
 
 TEST_F(Install, FailedCopyLeavesNothingHalfWrittenAndNothingRegistered) {
