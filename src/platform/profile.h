@@ -18,6 +18,15 @@ class ProfileFiles {
     // when the file, the section or the key is missing; "" for "key=".
     virtual std::optional<std::string> readString(std::string_view file, std::string_view section,
                                                   std::string_view key) = 0;
+    // As readString, but a file that could not be read is a failure, not a missing key:
+    // throws RuntimeError when the file is missing (err::kFileNotFound, err::kPathNotFound)
+    // or cannot be read (err::kPermissionDenied for a folder in its place, a file held open
+    // by another process without sharing reading, or one the user may not read; other
+    // numbers for a drive or share that fails). No value then means only that the file was
+    // read and lacks the section or key.
+    virtual std::optional<std::string> readStringChecked(std::string_view file,
+                                                         std::string_view section,
+                                                         std::string_view key) = 0;
     // Writes key=value into the section, creating file and section as needed; no value
     // removes the key. A write that Windows refuses returns the failure and leaves the
     // file as it was.

@@ -31,20 +31,28 @@ void logRefusedWrite(std::string_view file, std::string_view section, std::strin
     sysLogError(kFrameworkTitle, "winSetINISetting", refusal.number(), description, false);
 }
 
+// A value as read, trimmed; no value for a missing key or an empty value.
+OptText settingOf(const std::optional<std::string>& value) {
+    if (!value || value->empty()) {
+        return OptText::none();
+    }
+    return OptText(std::string(trimSpaces(*value)));
+}
+
 }  // namespace
 
 OptText winGetINISetting(std::string_view file, std::string_view section, std::string_view key) {
     try {
-        const std::optional<std::string> value =
-            platform::profiles().readString(file, section, key);
-        if (!value || value->empty()) {
-            return OptText::none();
-        }
-        return OptText(std::string(trimSpaces(*value)));
+        return settingOf(platform::profiles().readString(file, section, key));
     } catch (const RuntimeError& error) {
         reportRuntimeError("winGetINISetting", error.number(), error.description());
         return OptText::none();
     }
+}
+
+OptText winGetINISettingChecked(std::string_view file, std::string_view section,
+                                std::string_view key) {
+    return settingOf(platform::profiles().readStringChecked(file, section, key));
 }
 
 bool winSetINISetting(std::string_view file, std::string_view section, std::string_view key,

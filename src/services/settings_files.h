@@ -9,6 +9,12 @@ namespace orv {
 
 // The key's value, trimmed, read whole; no value for a missing key or an empty value.
 OptText winGetINISetting(std::string_view file, std::string_view section, std::string_view key);
+// As winGetINISetting, for a value that must come from a file that was read: a file that
+// is missing or could not be read (or whose read failed after a test of it had passed)
+// throws RuntimeError, without a report, so that no value says only that the key is
+// missing or empty. The caller tells the user.
+OptText winGetINISettingChecked(std::string_view file, std::string_view section,
+                                std::string_view key);
 // Writes the value (no value removes the key). False when the write was refused or
 // failed; a refusal is written to the application log without a box.
 bool winSetINISetting(std::string_view file, std::string_view section, std::string_view key,

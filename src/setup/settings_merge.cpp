@@ -4,8 +4,7 @@
 
 #include "launcher/message_boxes.h"
 #include "launcher/settings_keys.h"
-#include "platform/context.h"
-#include "platform/filesystem.h"
+#include "platform/error.h"
 #include "services/modZYVAPI.h"
 #include "setup/file_steps.h"
 #include "setup/setup_texts.h"
@@ -19,9 +18,11 @@ bool MergeClientSettings(std::string_view serverSettingsFile, std::string_view i
         return true;
     }
     // A client copy that cannot be read must not pass for one without an Offline value.
-    (void)platform::files().readFile(clientFile);
+    if (const Status readable = readableFile(clientFile); !readable) {
+        throw readable.error();
+    }
     const OptText keep =
-        winGetINISetting(clientFile, launcher::ini::kClient, launcher::ini::kOffline);
+        winGetINISettingChecked(clientFile, launcher::ini::kClient, launcher::ini::kOffline);
     const std::string merged = makePartnerCopy(serverSettingsFile, clientFile);
     if (!winSetINISetting(merged, launcher::ini::kClient, launcher::ini::kOffline, keep)) {
         discardPartner(merged);

@@ -107,6 +107,16 @@ std::string clientNotRegistered(std::string_view computerName,
                    "Setup again."});
 }
 
+std::string installedClientsUnreadable(std::string_view serverSettingsFile) {
+    return joined(
+        {"Setup was unable to read the list of installed clients in the server's "
+         "settings file '",
+         serverSettingsFile,
+         "', so this computer cannot be registered. The list has been left as it was.", kBreak,
+         "Please make sure that you have permission to read this file, then run Setup "
+         "again."});
+}
+
 std::string shortcutTypeRefused(std::string_view extension) {
     return joined(
         {kProductTitle, " is unable to create shortcuts for ", extension, " file types."});

@@ -54,6 +54,7 @@ std::string settingNamesNoFile(std::string_view settingsFile, std::string_view k
 std::string offlineNotKept(std::string_view clientSettingsFile);
 std::string computerNameMissing();
 std::string clientNotRegistered(std::string_view computerName, std::string_view serverSettingsFile);
+std::string installedClientsUnreadable(std::string_view serverSettingsFile);
 
 // ---- Messages of the shortcuts ----------------------------------------------------------
 std::string shortcutTypeRefused(std::string_view extension);

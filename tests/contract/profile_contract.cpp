@@ -2,12 +2,14 @@
 // held against both backends.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "contract/backend.h"
 #include "platform/context.h"
+#include "platform/error.h"
 #include "platform/filesystem.h"
 #include "platform/profile.h"
 
@@ -88,6 +90,46 @@ TEST_F(ProfileContract, Reading) {
     }
     removeFile();
     EXPECT_EQ(platform::profiles().readString(path_, "Client", "ServerPath"), std::nullopt);
+}
+
+TEST_F(ProfileContract, CheckedReadTellsAFileThatCouldNotBeReadFromAMissingKey) {
+    platform::files().writeFile(path_, "[Server]\r\nInstalledClients=PC1 PC2\r\nEmpty=\r\n");
+    const std::string folder = backend_->scratchFolder() + "\\Folder.ini";
+    platform::files().createFolder(folder);
+    struct Row {
+        const char* what;
+        std::string file;
+        const char* key;
+        OptString value;  // when the file was read
+        int32_t failure;  // the error number; 0: none
+    };
+    const std::vector<Row> rows{
+        {"value", path_, "InstalledClients", "PC1 PC2", 0},
+        {"empty value", path_, "Empty", "", 0},
+        {"missing key", path_, "Missing", std::nullopt, 0},
+        {"missing file", backend_->scratchFolder() + "\\None.ini", "InstalledClients", std::nullopt,
+         err::kFileNotFound},
+        {"missing folder", backend_->scratchFolder() + "\\None\\Settings.ini", "InstalledClients",
+         std::nullopt, err::kPathNotFound},
+        {"folder in the file's place", folder, "InstalledClients", std::nullopt,
+         err::kPermissionDenied},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(platform::profiles().readString(row.file, "Server", row.key), row.value);
+        if (row.failure == 0) {
+            EXPECT_EQ(platform::profiles().readStringChecked(row.file, "Server", row.key),
+                      row.value);
+            continue;
+        }
+        try {
+            (void)platform::profiles().readStringChecked(row.file, "Server", row.key);
+            ADD_FAILURE() << "no failure";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), row.failure) << error.description();
+        }
+    }
+    platform::files().removeFolder(folder);
 }
 
 TEST_F(ProfileContract, WritingExactBytes) {

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/filesystem.h"
 #include "platform/profile.h"
+#include "platform/win32/win32_support.h"
 
 namespace orv::platform {
 namespace {
@@ -56,6 +57,54 @@ TEST_F(Win32ProfileTest, MissingIsNotEmpty) {
         EXPECT_EQ(profiles().readString(ini_, row.section, row.key), row.value);
     }
     EXPECT_EQ(profiles().readString(ini_ + ".missing", "Client", "Empty"), std::nullopt);
+}
+
+// Another computer's write, as a handle of this process: what it shares decides whether
+// the settings file can be read meanwhile.
+class OtherHandle {
+  public:
+    OtherHandle(const std::string& path, DWORD access, DWORD share)
+        : handle_(::CreateFileW(win32::toWide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    bool isOpen() const { return static_cast<bool>(handle_); }
+
+  private:
+    win32::FileHandle handle_;
+};
+
+TEST_F(Win32ProfileTest, CheckedReadFailsWhileAnotherHandleKeepsTheFileFromBeingRead) {
+    files().writeFile(ini_, "[Server]\r\nInstalledClients=PC1 PC2\r\n");
+    struct Row {
+        const char* what;
+        DWORD access;
+        DWORD share;
+        bool readable;
+    };
+    const std::array rows{
+        Row{"opened for writing, sharing nothing", GENERIC_WRITE, 0, false},
+        Row{"opened for writing, sharing writes only", GENERIC_READ | GENERIC_WRITE,
+            FILE_SHARE_WRITE, false},
+        Row{"opened for writing, sharing reads", GENERIC_WRITE, FILE_SHARE_READ, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        OtherHandle other(ini_, row.access, row.share);
+        ASSERT_TRUE(other.isOpen());
+        if (row.readable) {
+            EXPECT_EQ(profiles().readStringChecked(ini_, "Server", "InstalledClients"), "PC1 PC2");
+            EXPECT_EQ(profiles().readStringChecked(ini_, "Server", "Missing"), std::nullopt);
+        } else {
+            // The plain read cannot tell this file from one without the key.
+            EXPECT_EQ(profiles().readString(ini_, "Server", "InstalledClients"), std::nullopt);
+            try {
+                (void)profiles().readStringChecked(ini_, "Server", "InstalledClients");
+                ADD_FAILURE() << "read while the file could not be read";
+            } catch (const RuntimeError& error) {
+                EXPECT_EQ(error.number(), err::kPermissionDenied) << error.description();
+            }
+        }
+    }
+    EXPECT_EQ(profiles().readStringChecked(ini_, "Server", "InstalledClients"), "PC1 PC2");
 }
 
 TEST_F(Win32ProfileTest, NoValueRemovesTheKey) {

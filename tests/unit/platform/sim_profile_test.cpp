@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -289,6 +291,89 @@ TEST_F(SimProfileTest, SeesChangesAtOnceAndCanFailUnexpectedly) {
     EXPECT_THROW((void)profiles().writeString("C:\\S.ini", "Client", "A", "3"), RuntimeError);
     EXPECT_FALSE(files().exists("C:\\S.ini"));
     EXPECT_TRUE(profiles().writeString("C:\\S.ini", "Client", "A", "3").isOk());
+}
+
+TEST_F(SimProfileTest, CheckedReadTellsAFileThatCouldNotBeReadFromAMissingKey) {
+    struct Row {
+        const char* what;
+        std::function<void(SimFileSystem&)> arrange;
+        const char* path;
+        const char* key;
+        OptString value;  // when the file was read
+        int32_t failure;  // the checked read's error number; 0: none
+    };
+    const std::string settings = "C:\\Apps\\Settings.ini";
+    const std::vector<Row> rows{
+        {"value", [](SimFileSystem&) {}, "C:\\Apps\\Settings.ini", "A", "1", 0},
+        {"empty value", [](SimFileSystem&) {}, "C:\\Apps\\Settings.ini", "Empty", "", 0},
+        {"missing key", [](SimFileSystem&) {}, "C:\\Apps\\Settings.ini", "B", std::nullopt, 0},
+        {"missing file", [](SimFileSystem&) {}, "C:\\Apps\\Other.ini", "A", std::nullopt,
+         err::kFileNotFound},
+        {"missing folder", [](SimFileSystem&) {}, "C:\\None\\Settings.ini", "A", std::nullopt,
+         err::kPathNotFound},
+        {"folder in the file's place", [](SimFileSystem&) {}, "C:\\Apps", "A", std::nullopt,
+         err::kPermissionDenied},
+        {"held open without sharing",
+         [](SimFileSystem& f) { f.holdOpen("C:\\Apps\\Settings.ini"); }, "C:\\Apps\\Settings.ini",
+         "A", std::nullopt, err::kPermissionDenied},
+        {"read refused",
+         [](SimFileSystem& f) {
+             f.failNext(FileOp::Read, "C:\\Apps\\Settings.ini",
+                        RuntimeError(err::kPathFileAccessError));
+         },
+         "C:\\Apps\\Settings.ini", "A", std::nullopt, err::kPathFileAccessError},
+        {"drive not ready", [](SimFileSystem& f) { f.setVolumeReady("C:", false); },
+         "C:\\Apps\\Settings.ini", "A", std::nullopt, err::kDiskNotReady},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ScopedMachine machine;
+        machine->files().createFolder("C:\\Apps");
+        machine->files().writeFile(settings, "[Client]\r\nA=1\r\nEmpty=\r\n");
+        row.arrange(machine->files());
+        if (row.failure == 0) {
+            EXPECT_EQ(machine->profiles().readStringChecked(row.path, "Client", row.key),
+                      row.value);
+            continue;
+        }
+        try {
+            (void)machine->profiles().readStringChecked(row.path, "Client", row.key);
+            ADD_FAILURE() << "no failure";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.number(), row.failure);
+        }
+        // The plain read cannot tell, and gives no value.
+        row.arrange(machine->files());
+        EXPECT_EQ(machine->profiles().readString(row.path, "Client", row.key), std::nullopt);
+    }
+}
+
+TEST_F(SimProfileTest, ReadsOfAFileFailAGivenNumberOfTimes) {
+    files().createFolder("C:\\Apps");
+    files().writeFile("C:\\Apps\\Settings.ini", "[Client]\r\nA=1\r\n");
+    files().writeFile("C:\\Apps\\Other.ini", "[Client]\r\nA=2\r\n");
+    profiles().failReads("c:\\apps\\SETTINGS.INI", 3, RuntimeError(err::kPermissionDenied));
+
+    // Another file, and the file itself through the file system, are not touched.
+    EXPECT_EQ(profiles().readStringChecked("C:\\Apps\\Other.ini", "Client", "A"), "2");
+    EXPECT_EQ(files().readFile("C:\\Apps\\Settings.ini"), "[Client]\r\nA=1\r\n");
+    // Three reads of either kind fail, then the file reads again.
+    EXPECT_THROW((void)profiles().readStringChecked("C:\\Apps\\Settings.ini", "Client", "A"),
+                 RuntimeError);
+    EXPECT_EQ(profiles().readString("C:\\Apps\\Settings.ini", "Client", "A"), std::nullopt);
+    try {
+        (void)profiles().readStringChecked("C:\\Apps\\Settings.ini", "Client", "A");
+        ADD_FAILURE() << "the third read did not fail";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), err::kPermissionDenied);
+    }
+    EXPECT_EQ(profiles().readStringChecked("C:\\Apps\\Settings.ini", "Client", "A"), "1");
+    EXPECT_EQ(profiles().readString("C:\\Apps\\Settings.ini", "Client", "A"), "1");
+
+    // No times left: the fault is gone.
+    profiles().failReads("C:\\Apps\\Settings.ini", 5, RuntimeError(err::kPermissionDenied));
+    profiles().failReads("C:\\Apps\\Settings.ini", 0, RuntimeError(err::kPermissionDenied));
+    EXPECT_EQ(profiles().readStringChecked("C:\\Apps\\Settings.ini", "Client", "A"), "1");
 }
 
 }  // namespace

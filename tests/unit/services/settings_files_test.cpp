@@ -68,9 +68,28 @@ TEST_F(SettingsFilesTest, ReadsTrimmedValuesAndNoValueForNothing) {
         const OptText value = winGetINISetting(kSettings, "Server", row.key);
         EXPECT_EQ(value.hasValue(), row.hasValue);
         EXPECT_EQ(value.str(), row.value);
+        const OptText checked = winGetINISettingChecked(kSettings, "Server", row.key);
+        EXPECT_EQ(checked.hasValue(), row.hasValue);
+        EXPECT_EQ(checked.str(), row.value);
     }
     EXPECT_FALSE(winGetINISetting("S:\\Apps\\None.ini", "Server", "Plain").hasValue());
     EXPECT_FALSE(winGetINISetting(kSettings, "Client", "Plain").hasValue());
+    EXPECT_EQ(boxCount(), 0u);
+    EXPECT_EQ(log(), "");
+}
+
+TEST_F(SettingsFilesTest, OnlyTheCheckedReadTellsAFileThatCouldNotBeRead) {
+    files().writeFile(kSettings, "[Server]\r\nInstalledClients=PC1 PC2\r\n");
+    files().holdOpen(kSettings);
+    EXPECT_FALSE(winGetINISetting(kSettings, "Server", "InstalledClients").hasValue());
+    try {
+        (void)winGetINISettingChecked(kSettings, "Server", "InstalledClients");
+        ADD_FAILURE() << "a file held open was read";
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.number(), err::kPermissionDenied);
+    }
+    EXPECT_THROW((void)winGetINISettingChecked("S:\\Apps\\None.ini", "Server", "A"), RuntimeError);
+    // The caller tells the user: nothing is logged or shown.
     EXPECT_EQ(boxCount(), 0u);
     EXPECT_EQ(log(), "");
 }

@@ -304,5 +304,30 @@ TEST_F(SetupWindowInstallNow, RefusedCopyShowsTheFailurePageWithNothingHalfWritt
     EXPECT_FALSE(form().isLoaded());
 }
 
+TEST_F(SetupWindowInstallNow, UnreadableListOfClientsShowsOneBoxAndTheFailurePage) {
+    const std::string serverSettings = world.install.serverSettings();
+    const std::string before = world.install.read(serverSettings);
+    // From the pause before the copies on, after the checks have read the server's copy,
+    // that copy cannot be read.
+    ui().schedule(2000, [&] {
+        world.m->files().failAlways(platform::sim::FileOp::Read, serverSettings,
+                                    RuntimeError(err::kPermissionDenied));
+    });
+    dialogs().expectBox("Setup Error", kOk);
+    form().Show();
+    EXPECT_EQ(page(), kFailure);
+    ASSERT_EQ(dialogs().boxes().size(), 1u);
+    EXPECT_EQ(dialogs().boxes().back().text,
+              "Setup was unable to read the list of installed clients in the server's settings "
+              "file 'S:\\Apps\\Orvane\\Settings.ini', so this computer cannot be registered. "
+              "The list has been left as it was.\r\n\r\nPlease make sure that you have "
+              "permission to read this file, then run Setup again.");
+    EXPECT_EQ(dialogs().boxes().back().style, testing::kCriticalStyle);
+    world.m->files().clearFailures();
+    EXPECT_EQ(world.install.read(serverSettings), before);
+    click(form().cmdCancel);
+    EXPECT_FALSE(form().isLoaded());
+}
+
 }  // namespace
 }  // namespace orv::setup

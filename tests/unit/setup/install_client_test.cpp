@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +41,8 @@ class RecordingWindow final : public InstallWindow {
 
     void SetProgress(int32_t Percent) override {
         note("progress " + std::to_string(Percent));
-        if (onProgress) {
-            onProgress(Percent);
+        if (const auto action = atProgress.find(Percent); action != atProgress.end()) {
+            action->second();
         }
     }
     void setProgressCaption(std::string_view caption) override {
@@ -50,8 +51,9 @@ class RecordingWindow final : public InstallWindow {
     const std::string& installFolder() const override { return folder_; }
 
     Strings journal;
-    // Called at each progress value, after it is noted: a test's way into a given step.
-    std::function<void(int32_t)> onProgress;
+    // Done when the installation reaches a progress value (a fault that should strike
+    // only what comes after it).
+    std::map<int32_t, std::function<void()>> atProgress;
 
   private:
     void note(const std::string& what) {
@@ -328,16 +330,34 @@ TEST_F(Install, RefusedOfflineWriteFailsAndLeavesTheOldSettingsWhole) {
 }
 
 TEST_F(Install, OldClientSettingsThatCannotBeReadAreNotTakenForOnline) {
-    world.install.layOutClient();
-    world.install.setSetting(world.install.clientSettings(), "Client", "Offline", "YES");
-    const std::string before = clientText("Settings.ini");
-    files().holdOpen(world.client("Settings.ini"));
-    expectBox("Setup Error");
-    EXPECT_FALSE(installClient());
-    EXPECT_EQ(lastBox().text, "Permission denied");
-    files().releaseHold(world.client("Settings.ini"));
-    EXPECT_EQ(clientText("Settings.ini"), before);
-    EXPECT_EQ(world.installedClients(), "PC7 PC8");
+    struct Row {
+        const char* what;
+        std::function<void(Installer&)> fault;
+    };
+    const std::vector<Row> rows{
+        {"held open by another program",
+         [](Installer& t) { t.files().holdOpen(t.world.client("Settings.ini")); }},
+        {"read of the value fails after the file tested readable",
+         [](Installer& t) {
+             t.machine().profiles().failReads(t.world.client("Settings.ini"), 1,
+                                              RuntimeError(err::kPermissionDenied));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Installer t;
+        t.world.install.layOutClient();
+        t.world.install.setSetting(t.world.install.clientSettings(), "Client", "Offline", "YES");
+        const std::string before = t.clientText("Settings.ini");
+        row.fault(t);
+        t.expectBox("Setup Error");
+        EXPECT_FALSE(t.installClient());
+        ASSERT_EQ(t.dialogs().boxes().size(), 1u);
+        EXPECT_EQ(t.lastBox().text, "Permission denied");
+        t.files().releaseHold(t.world.client("Settings.ini"));
+        EXPECT_EQ(t.clientText("Settings.ini"), before);
+        EXPECT_EQ(t.world.installedClients(), "PC7 PC8");
+    }
 }
 
 // ---- The installed-clients list ---------------------------------------------------------
@@ -381,6 +401,70 @@ TEST_F(Install, RegistrationThatDoesNotHoldIsTriedOnceMore) {
     // The refused first write went to the application log.
     EXPECT_NE(world.install.read(world.server("Pendrel 4.log")).find("InstalledClients"),
               std::string::npos);
+}
+
+TEST_F(Install, ListIsRewrittenOnlyFromAReadOfTheFileThatWorked) {
+    struct Row {
+        const char* what;
+        std::optional<std::string> list;  // no value: no key
+        // Armed once the names of the files have been read from the server's copy.
+        std::function<void(Installer&)> fault;
+        std::optional<std::string> expected;  // no value: the install fails
+        uint64_t elapsedMs;                   // virtual time at the end
+    };
+    const auto server = [](Installer& t) { return t.world.install.serverSettings(); };
+    const auto noFault = [](Installer&) {};
+    const std::vector<Row> rows{
+        {"value read fails once", "PC7 PC8",
+         [&](Installer& t) {
+             t.machine().profiles().failReads(server(t), 1, RuntimeError(err::kPermissionDenied));
+         },
+         "PC7 PC8 PC1", 3500},
+        {"file read fails once", "PC7 PC8",
+         [&](Installer& t) {
+             t.files().failNext(FileOp::Read, server(t), RuntimeError(err::kPermissionDenied));
+         },
+         "PC7 PC8 PC1", 3500},
+        {"key missing", std::nullopt, noFault, "PC1", 3000},
+        {"key empty", "", noFault, "PC1", 3000},
+        {"value read keeps failing", "PC7 PC8",
+         [&](Installer& t) {
+             t.machine().profiles().failReads(server(t), 2, RuntimeError(err::kPermissionDenied));
+         },
+         std::nullopt, 3000},
+        {"file read keeps failing", "PC7 PC8",
+         [&](Installer& t) {
+             t.files().failAlways(FileOp::Read, server(t), RuntimeError(err::kDeviceIoError));
+         },
+         std::nullopt, 3000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Installer t;
+        t.world.setInstalledClients(row.list);
+        const std::string before = t.world.install.read(server(t));
+        t.window.atProgress[80] = [&] { row.fault(t); };
+        if (row.expected) {
+            EXPECT_TRUE(t.installClient());
+            EXPECT_EQ(t.world.installedClients(), row.expected);
+            EXPECT_TRUE(t.dialogs().boxes().empty());
+            EXPECT_TRUE(t.files().exists(t.mainShortcut()));
+        } else {
+            t.expectBox("Setup Error");
+            EXPECT_FALSE(t.installClient());
+            t.files().clearFailures();
+            EXPECT_EQ(t.world.install.read(server(t)), before);
+            ASSERT_EQ(t.dialogs().boxes().size(), 1u);
+            EXPECT_EQ(t.lastBox().text,
+                      "Setup was unable to read the list of installed clients in the server's "
+                      "settings file 'S:\\Apps\\Orvane\\Settings.ini', so this computer cannot "
+                      "be registered. The list has been left as it was.\r\n\r\nPlease make "
+                      "sure that you have permission to read this file, then run Setup again.");
+            EXPECT_EQ(t.lastBox().style, kCriticalStyle);
+            EXPECT_FALSE(t.files().exists(t.mainShortcut()));
+        }
+        EXPECT_EQ(t.machine().clock().elapsedMilliseconds(), row.elapsedMs);
+    }
 }
 
 TEST_F(Install, RegistrationThatCannotBeMadeFailsTheInstallPlainly) {
@@ -546,11 +630,7 @@ TEST(InstallOverHeldFile, ProgramCopyHeldForAMomentIsWaitedForAndALastingHoldFai
     // file that is being written.
     const auto heldFor = [](std::optional<uint32_t> ms) {
         return [ms](Installer& t, const std::string& target) {
-            t.window.onProgress = [&t, target, ms](int32_t percent) {
-                if (percent == 50) {
-                    t.files().holdOpen(target, ms);
-                }
-            };
+            t.window.atProgress[50] = [&t, target, ms] { t.files().holdOpen(target, ms); };
         };
     };
     const std::vector<Row> rows{
