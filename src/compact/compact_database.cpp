@@ -24,10 +24,15 @@ constexpr uint32_t kPauseBeforeDatabaseMs = 2000;
 constexpr uint32_t kPauseAfterCopyMs = 2500;
 constexpr uint32_t kFirstAccessPauseMs = 5000;
 constexpr uint32_t kPollMs = 2500;
-// A verification whose lock was never seen counts as finished only when this many tests
-// in a row found no lock, so that an Access that opens the copy a little late is not
-// taken for one that has finished.
-constexpr int kQuietTestsOfVerification = 2;
+// Between the tests of a wait on Access, a look for its lock this often, so that a lock
+// that comes and goes within one pause is still seen.
+constexpr uint32_t kLookForLockMs = 250;
+
+// A wait on Microsoft Access: at least 5000 ms, then a test every 2500 ms, with a look for
+// the lock between the tests.
+constexpr forms::WaitPlan accessWait(uint32_t limitMs) {
+    return forms::WaitPlan{kFirstAccessPauseMs, kPollMs, limitMs, kLookForLockMs};
+}
 
 constexpr uint32_t minutesOf(uint32_t milliseconds) {
     return milliseconds / 60000;
@@ -109,13 +114,15 @@ CompactResult Compaction::run() {
     } catch (const RuntimeError& e) {
         verdict = failed(compactionError(database_, e.description()));
     }
-    if (verdict.removeWorkingFiles) {
-        removeWorkingFiles();
-    }
     if (!verdict.message.empty()) {
         forms::DoEvents();
         forms::DoEvents();
         launcher::showCriticalBox(verdict.message, kCompactionFailedTitle);
+    }
+    // Only after the user has been told: a failure to remove them reaches the run's own
+    // handler, and must not hide the failure that made them useless.
+    if (verdict.removeWorkingFiles) {
+        removeWorkingFiles();
     }
     return verdict.result;
 }
@@ -148,8 +155,9 @@ Verdict Compaction::throughAccess() {
     return replaceDatabase();
 }
 
-// Access has finished compacting when its lock is gone and either it was seen, or the
-// copy has changed (a small database is done before the first test).
+// Access has finished compacting when its lock is gone and either it was seen (at a test
+// or between two), or the copy has changed (a small database is done before the first
+// test).
 std::optional<Verdict> Compaction::compactCopy() {
     const FileStamp copied = stampOf(work_.temporaryCopy);
     if (!launcher::StartMSAccess(launcher::CompactDatabase(work_.temporaryCopy))) {
@@ -164,7 +172,7 @@ std::optional<Verdict> Compaction::compactCopy() {
             }
             return seen || quietStampOf(work_.temporaryCopy) != copied;
         },
-        forms::WaitPlan{kFirstAccessPauseMs, kPollMs, kAccessWaitLimitMs});
+        accessWait(kAccessWaitLimitMs), [&] { seen = seen || copyLocked(); });
     if (!finished) {
         return stopped(accessTimedOutText());
     }
@@ -174,23 +182,28 @@ std::optional<Verdict> Compaction::compactCopy() {
     return std::nullopt;
 }
 
+// Only a verification that Access was seen to carry out counts: its lock must have been
+// seen, and be gone, before the absence of the error log means anything.
 std::optional<Verdict> Compaction::verifyCopy() {
     if (!launcher::StartMSAccess(launcher::VerifyCompactedDatabase(work_.temporaryCopy))) {
         return failed(accessNotStarted("verify", database_));
     }
     bool seen = false;
-    int quietTests = 0;
-    const bool finished = forms::waitProcessingMessages(
+    const auto look = [&] { seen = seen || copyLocked(); };
+    const bool opened = forms::waitProcessingMessages(
         [&] {
-            if (copyLocked()) {
-                seen = true;
-                quietTests = 0;
-                return false;
-            }
-            ++quietTests;
-            return seen || quietTests >= kQuietTestsOfVerification;
+            look();
+            return seen;
         },
-        forms::WaitPlan{kFirstAccessPauseMs, kPollMs, kAccessWaitLimitMs});
+        accessWait(kVerificationOpenLimitMs), look);
+    if (!opened) {
+        // A late Access may still open this same copy: nothing further may be compacted.
+        return stopped(verificationNotSeen(database_));
+    }
+    // Seen at a test or between two: the wait goes on at the same test and at every
+    // 2500 ms after it, until the lock is gone.
+    const bool finished = forms::waitProcessingMessages(
+        [&] { return !copyLocked(); }, forms::WaitPlan{0, kPollMs, kAccessWaitLimitMs});
     if (!finished) {
         return stopped(accessTimedOutText());
     }
@@ -223,6 +236,10 @@ Verdict Compaction::replaceDatabase() {
     }
     if (stampOf(database_) != original_) {
         return failed(databaseChanged(database_));
+    }
+    // Whatever its verification said, an empty copy never takes the database's place.
+    if (stampOf(work_.replacement).size == 0) {
+        return failed(emptyCopy(database_));
     }
     platform::files().replaceFile(work_.replacement, database_);
 

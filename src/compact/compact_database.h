@@ -2,10 +2,10 @@
 // step that does it for each database of the server folder.
 //
 // Access never works on a database itself: it compacts a temporary copy beside it, the
-// front end verifies that copy, and only a whole, verified copy takes the database's
-// place, in one step. Access is never waited on as a process; its lock file beside the
-// temporary copy tells when it has finished. Every wait is bounded and keeps the
-// windows alive.
+// front end verifies that copy, and only a whole copy that is not empty, and that Access
+// was seen to verify, takes the database's place, in one step. Access is never waited on
+// as a process; its lock file beside the temporary copy tells when it has the copy open
+// and when it has finished. Every wait is bounded and keeps the windows alive.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,13 @@
 
 namespace orv::compact {
 
-// The most time allowed for Microsoft Access to compact, or to verify, the temporary
-// copy of one database: generous for a large back end on a network share.
+// The most time allowed for Microsoft Access to compact the temporary copy of one
+// database, or to verify it once it has opened it: generous for a large back end on a
+// network share.
 inline constexpr uint32_t kAccessWaitLimitMs = 30 * 60 * 1000;
+// The most time allowed for Microsoft Access to open the compacted copy for its
+// verification: a verification whose lock was not seen by then has failed.
+inline constexpr uint32_t kVerificationOpenLimitMs = 60 * 1000;
 // The most time a database that somebody opened during its compaction is waited for.
 inline constexpr uint32_t kDatabaseFreeWaitLimitMs = 10 * 60 * 1000;
 

@@ -145,6 +145,20 @@ std::string verificationFailed(std::string_view databasePath) {
            " database." + str(kCancelled);
 }
 
+std::string verificationNotSeen(std::string_view databasePath) {
+    return paragraphs("Microsoft Access was not seen to open the compacted copy of the " +
+                          str(databasePath) +
+                          " database to verify it, so the database has been left as it was.",
+                      "If Microsoft Access is set to open databases exclusively, it keeps no "
+                      "lock file; change its default open mode to Shared, then run Compact And "
+                      "Repair again.");
+}
+
+std::string emptyCopy(std::string_view databasePath) {
+    return "The compacted copy of the " + str(databasePath) +
+           " database is empty, so the database has been left as it was.";
+}
+
 std::string databaseNotFreed(std::string_view databasePath, uint32_t minutes) {
     return "The " + str(databasePath) +
            " database was opened while it was being compacted and was not closed within " +

@@ -54,6 +54,10 @@ std::string accessTimedOut(std::string_view databasePath, std::string_view tempo
 std::string notCompacted(std::string_view databasePath);
 // The verification left its error log.
 std::string verificationFailed(std::string_view databasePath);
+// Microsoft Access was never seen holding the compacted copy open for its verification.
+std::string verificationNotSeen(std::string_view databasePath);
+// The compacted copy holds no bytes at all.
+std::string emptyCopy(std::string_view databasePath);
 // Somebody opened the database during its compaction and kept it open.
 std::string databaseNotFreed(std::string_view databasePath, uint32_t minutes);
 // The database changed after it was copied.

@@ -15,13 +15,26 @@ void pauseProcessingMessages(uint32_t milliseconds) {
     platform::clock().sleep(milliseconds);
 }
 
-bool waitProcessingMessages(const std::function<bool()>& done, const WaitPlan& plan) {
+bool waitProcessingMessages(const std::function<bool()>& done, const WaitPlan& plan,
+                            const std::function<void()>& watch) {
+    const bool watched = plan.watchMs > 0 && watch;
     uint32_t slept = 0;
     const auto pause = [&](uint32_t ms) {
-        const uint32_t length = std::min(ms, plan.limitMs - slept);
-        pauseProcessingMessages(length);
-        slept += length;
+        uint32_t left = std::min(ms, plan.limitMs - slept);
+        const uint32_t step = watched ? plan.watchMs : left;
+        do {
+            const uint32_t length = std::min(step, left);
+            pauseProcessingMessages(length);
+            slept += length;
+            left -= length;
+            if (watched && left > 0) {
+                watch();
+            }
+        } while (left > 0);
     };
+    if (watched) {
+        watch();
+    }
     if (plan.firstPauseMs > 0) {
         pause(plan.firstPauseMs);
     }

@@ -145,6 +145,36 @@ TEST(AccessStandIn, FailingVerificationLeavesTheLogBesideTheDatabase) {
     }
 }
 
+TEST(AccessStandIn, VerificationToldToKeepNoLockLeavesNoneAndNoLog) {
+    auto backend = contract::makeBackend();
+    StandIn access(*backend, "OpenMilliseconds=300\r\nVerificationCreatesLock=0\r\n");
+    const std::string database = access.folder() + "\\_tmp.accdb";
+    platform::files().writeFile(database, "copy");
+    access.start("\"" + database + "\" /cmd VerifyCompactDatabase", platform::sw::kShowMinimized);
+    for (int i = 0; i < 100 && access.runs().empty(); ++i) {
+        platform::clock().sleep(50);
+    }
+    ASSERT_EQ(access.runs().size(), 1u);
+    EXPECT_FALSE(waitUntil(access.folder() + "\\_tmp.laccdb", true, 1500));
+    EXPECT_FALSE(exists(access.folder() + "\\_tmp.log"));
+
+    // Its compaction still keeps the lock.
+    access.start("\"" + database + "\" /compact", platform::sw::kShowMinimized);
+    EXPECT_TRUE(waitUntil(access.folder() + "\\_tmp.laccdb", true, 5000));
+    EXPECT_TRUE(waitUntil(access.folder() + "\\_tmp.laccdb", false, 5000));
+}
+
+TEST(AccessStandIn, CompactionToldToEmptyLeavesZeroBytes) {
+    auto backend = contract::makeBackend();
+    StandIn access(*backend, "OpenMilliseconds=300\r\nCompactsToEmpty=1\r\n");
+    const std::string database = access.folder() + "\\_tmp.accdb";
+    platform::files().writeFile(database, "original");
+    access.start("\"" + database + "\" /compact", platform::sw::kShowMinimized);
+    ASSERT_TRUE(waitUntil(access.folder() + "\\_tmp.laccdb", true, 5000));
+    ASSERT_TRUE(waitUntil(access.folder() + "\\_tmp.laccdb", false, 5000));
+    EXPECT_EQ(platform::files().readFile(database), "");
+}
+
 TEST(AccessStandIn, WorkgroupPathIsNotTheDatabase) {
     auto backend = contract::makeBackend();
     StandIn access(*backend, "OpenMilliseconds=300\r\n");

@@ -386,6 +386,97 @@ scenario_6() {
     return "$status"
 }
 
+# ---- (7), (8) Compact and repair with an Access that does not keep to its part ---------
+
+# The answers to a compaction that fails: Compact, then each "Compaction Failed" box whose
+# text holds the given words (its texts kept in box-N.txt), then Finish (the finish page's
+# texts are drawn, not controls: the unit tests check them).
+answers_failing_compact() {  # BOX-COUNT WORDS
+    answer --title "Compact And Repair" --button Compact --press Compact --timeout 60 && seen welcome
+    local i
+    for i in $(seq "$1"); do
+        answer --title "Compaction Failed" --class '#32770' --containing "$2" \
+            --text-to "$(windows_path "$ORV_WORK/box-$i.txt")" --shot "$(shot "$FAILING_SHOT-$i")" \
+            --press OK --timeout 140 && seen "box $i"
+    done
+    answer --title "Compact And Repair" --button Finish --press Finish --timeout 60 && seen finish
+}
+answers_not_verified() { answers_failing_compact 1 "was not seen to open the compacted copy"; }
+answers_empty_copy() { answers_failing_compact 2 "database is empty, so the database has been"; }
+
+# Runs "/C" with the stand-in told the settings, answering with ANSWERS, and checks what
+# every such run must leave: both databases byte-identical, LastCompacted not written,
+# no restore point removed. Returns 2 when not yet built.
+run_failing_compact() {  # STAND-IN-SETTINGS ANSWERS BOX-COUNT
+    local restore="$L_SERVER/Restore" db point
+    mkdir -p "$restore" "$ORV_WORK/before"
+    for db in "$FE_DATABASE" "$BE_DATABASE"; do
+        cp "$L_SERVER/$db" "$ORV_WORK/before/$db"
+    done
+    ini_set "$L_SERVER/Settings.ini" Server LastCompacted "01/01/2020"
+    local points_before
+    points_before="$(find "$restore" -mindepth 1 -maxdepth 1 -type d | sort)"
+    rm -f "$ORV_WORK"/box-*.txt
+    printf '[StandIn]\r\nOpenMilliseconds=1500\r\n%s\r\n' "$1" >"$L_ACCESS/access-standin.ini"
+
+    start_answers "$2"
+    run_program 200 20 "$W_SERVER\\Pendrel 4.exe" /C
+    printf '[StandIn]\r\nOpenMilliseconds=1500\r\n' >"$L_ACCESS/access-standin.ini"
+    if [ -n "$NOT_YET" ]; then
+        echo "    not yet: no compact wizard window appeared"
+        return 2
+    fi
+    check "the user was told in $3 box(es) and saw the finish page" \
+        same_text "$(seen_count)" "$(($3 + 2))"
+    check "the program ended by itself" same_text "$PROGRAM_STATUS" 0
+    for db in "$FE_DATABASE" "$BE_DATABASE"; do
+        check "$db is byte-identical" cmp "$ORV_WORK/before/$db" "$L_SERVER/$db"
+    done
+    check "LastCompacted was not written" \
+        same_text "$(ini_get "$L_SERVER/Settings.ini" Server LastCompacted)" "01/01/2020"
+    local points_after
+    points_after="$(find "$restore" -mindepth 1 -maxdepth 1 -type d | sort)"
+    check "no restore point was removed" \
+        same_text "$(comm -23 <(echo "$points_before") <(echo "$points_after"))" ""
+    check "this run added its restore point" same_text "$(grep -c . <<<"$points_after")" \
+        "$(($(grep -c . <<<"$points_before") + 1))"
+    return 0
+}
+
+# The text of every box, in one.
+failing_boxes() { cat "$ORV_WORK"/box-*.txt 2>/dev/null; }
+
+scenario_7() {
+    echo "(7) an Access that never opens the compacted copy to verify it: nothing is replaced, the run stops"
+    FAILING_SHOT=compact-not-verified
+    run_failing_compact "VerificationCreatesLock=0" answers_not_verified 1 || return 2
+    local boxes first
+    boxes="$(failing_boxes)"
+    # The first database of the folder's listing is the one told about; the other is left alone.
+    first="$BE_DATABASE"
+    grep -qF "$W_SERVER\\$FE_DATABASE database to verify it" <<<"$boxes" && first="$FE_DATABASE"
+    check "the box names the database and says it was left as it was" has_text "$boxes" \
+        "Microsoft Access was not seen to open the compacted copy of the $W_SERVER\\$first database to verify it, so the database has been left as it was."
+    check "the box tells how to set Access" has_text "$boxes" \
+        "If Microsoft Access is set to open databases exclusively, it keeps no lock file; change its default open mode to Shared, then run Compact And Repair again."
+    check "the temporary copy stays, as Access may still open it" is_file "$L_SERVER/_tmp.accdb"
+    rm -f "$L_SERVER/_tmp.accdb"
+}
+
+scenario_8() {
+    echo "(8) an Access that leaves the compacted copy empty and verifies it: nothing is replaced"
+    FAILING_SHOT=compact-empty-copy
+    run_failing_compact "CompactsToEmpty=1" answers_empty_copy 2 || return 2
+    local boxes db
+    boxes="$(failing_boxes)"
+    for db in "$FE_DATABASE" "$BE_DATABASE"; do
+        check "a box tells that the copy of $db is empty" has_text "$boxes" \
+            "The compacted copy of the $W_SERVER\\$db database is empty, so the database has been left as it was."
+    done
+    check "no temporary copy left" no_file "$L_SERVER/_tmp.accdb"
+    check "no replacement copy left" no_file "$L_SERVER/_tmp.new"
+}
+
 # ---- The run ------------------------------------------------------------------------------
 
 keep_logs() {
@@ -406,7 +497,7 @@ main() {
     start_screenshot_watcher
 
     local failed=0 not_yet=0 n result
-    for n in 1 2 3 4 5 6; do
+    for n in 1 2 3 4 5 6 7 8; do
         CHECKS_FAILED=0
         local scenario_started=$SECONDS
         "scenario_$n"

@@ -16,6 +16,9 @@ namespace orv::platform::sim {
 
 namespace {
 
+// The command word on which the front end verifies a compacted copy.
+constexpr std::string_view kVerifyCommand = "VerifyCompactDatabase";
+
 std::string lowerCased(std::string_view text) {
     std::string result(text);
     for (char& c : result) {
@@ -149,13 +152,16 @@ struct AccessStandIn::State {
     void close(const AccessRun& run, const AccessBehaviour& behaviour) {
         quietly([&] {
             if (run.compact && machine.files().stat(run.database)) {
-                std::string content = machine.files().readFile(run.database);
-                content += kCompactMarker;
+                std::string content;
+                if (!behaviour.compactsToEmpty) {
+                    content = machine.files().readFile(run.database);
+                    content += kCompactMarker;
+                }
                 machine.files().writeFile(run.database, content);
             }
         });
         quietly([&] {
-            if (behaviour.verificationFails && run.command == "VerifyCompactDatabase") {
+            if (behaviour.verificationFails && run.command == kVerifyCommand) {
                 machine.files().writeFile(folderOf(run.database) + "\\_tmp.log",
                                           "Verification failed: " + run.database + "\r\n");
             }
@@ -185,7 +191,8 @@ struct AccessStandIn::State {
 
     void open(const AccessRun& run, const AccessBehaviour& behaviour) {
         const uint64_t opened = now() + behaviour.lockAfterMilliseconds;
-        if (behaviour.createsLock) {
+        const bool verification = run.command == kVerifyCommand;
+        if (behaviour.createsLock && (behaviour.verificationCreatesLock || !verification)) {
             at(opened, [this, database = run.database] { createLock(database); });
         }
         if (behaviour.closesAfterMilliseconds) {

@@ -5,7 +5,8 @@
 // command line, and, as scripted, opens the named database (its lock file appears and,
 // on the virtual clock, goes away again), compacts it ("/compact"), or leaves "_tmp.log"
 // beside it when a verification ("/cmd VerifyCompactDatabase") is to fail. It can also
-// refuse to start, never create its lock, create it late, or never remove it.
+// refuse to start, never create its lock (or none for a verification only), create it
+// late, never remove it, or leave a compacted database empty.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,9 @@ struct AccessBehaviour {
     std::intptr_t shellResult = 42;
     // Whether Access keeps a lock file beside the database while it is open.
     bool createsLock = true;
+    // false: "/cmd VerifyCompactDatabase" keeps no lock file, while every other command
+    // line keeps one as createsLock says.
+    bool verificationCreatesLock = true;
     // The lock appears this long after the start (0: at once).
     uint32_t lockAfterMilliseconds = 0;
     // Access closes the database this long after the lock appeared (or would have);
@@ -52,6 +56,8 @@ struct AccessBehaviour {
     bool removesLock = true;
     // "/cmd VerifyCompactDatabase" leaves "_tmp.log" beside the database on closing.
     bool verificationFails = false;
+    // "/compact" leaves the database empty (0 bytes) on closing, in place of compacting it.
+    bool compactsToEmpty = false;
 };
 
 class AccessStandIn {

@@ -9,15 +9,18 @@
 // "/wrkgrp" is the workgroup file): it keeps the lock file beside it (the last extension
 // replaced by ".laccdb", ".ldb" for ".mdb" and ".mde") while the database is open, and
 // removes it when it closes. "/compact" appends kCompactMarker to the database, so that
-// a test can tell a compacted file from its original; "/cmd VerifyCompactDatabase"
-// leaves "_tmp.log" beside the database when the verification is told to fail.
+// a test can tell a compacted file from its original (or, when told, leaves it empty);
+// "/cmd VerifyCompactDatabase" leaves "_tmp.log" beside the database when the
+// verification is told to fail.
 //
 // "access-standin.ini" beside the program, section [StandIn], tells it how to behave
 // (missing keys take the defaults in brackets):
 //     OpenMilliseconds=     how long the database stays open [1500]
 //     LockAfterMilliseconds= how long after the start the lock appears [0]
 //     CreatesLock=          0: keeps no lock file [1]
+//     VerificationCreatesLock= 0: "VerifyCompactDatabase" keeps no lock file [1]
 //     VerificationFails=    1: "VerifyCompactDatabase" leaves "_tmp.log" [0]
+//     CompactsToEmpty=      1: "/compact" leaves the database empty (0 bytes) [0]
 //     Crash=                1: ends abruptly while open, leaving the lock behind [0]
 //     Hang=                 1: never closes the database [0]
 //
@@ -33,12 +36,15 @@ namespace orv::e2e {
 namespace {
 
 constexpr std::string_view kCompactMarker = "\r\n[compacted by Microsoft Access]";
+constexpr std::wstring_view kVerifyCommand = L"VerifyCompactDatabase";
 
 struct Behaviour {
     DWORD openMilliseconds = 1500;
     DWORD lockAfterMilliseconds = 0;
     bool createsLock = true;
+    bool verificationCreatesLock = true;
     bool verificationFails = false;
+    bool compactsToEmpty = false;
     bool crash = false;
     bool hang = false;
 };
@@ -60,7 +66,9 @@ Behaviour readBehaviour(const std::wstring& folder) {
     b.openMilliseconds = readNumber(file, L"OpenMilliseconds", b.openMilliseconds);
     b.lockAfterMilliseconds = readNumber(file, L"LockAfterMilliseconds", 0);
     b.createsLock = readNumber(file, L"CreatesLock", 1) != 0;
+    b.verificationCreatesLock = readNumber(file, L"VerificationCreatesLock", 1) != 0;
     b.verificationFails = readNumber(file, L"VerificationFails", 0) != 0;
+    b.compactsToEmpty = readNumber(file, L"CompactsToEmpty", 0) != 0;
     b.crash = readNumber(file, L"Crash", 0) != 0;
     b.hang = readNumber(file, L"Hang", 0) != 0;
     return b;
@@ -169,8 +177,11 @@ int run() {
     }
 
     const std::wstring lock = lockFileFor(line.database);
+    const bool verification = line.command == kVerifyCommand;
+    const bool keepsLock =
+        behaviour.createsLock && (behaviour.verificationCreatesLock || !verification);
     ::Sleep(behaviour.lockAfterMilliseconds);
-    if (behaviour.createsLock) {
+    if (keepsLock) {
         writeFile(lock, computerName());
     }
     if (behaviour.hang) {
@@ -183,14 +194,16 @@ int run() {
         ::TerminateProcess(::GetCurrentProcess(), 0xC0000005);
     }
 
-    if (line.compact) {
+    if (line.compact && behaviour.compactsToEmpty) {
+        writeFile(line.database, "");
+    } else if (line.compact) {
         appendToFile(line.database, kCompactMarker);
     }
-    if (behaviour.verificationFails && line.command == L"VerifyCompactDatabase") {
+    if (behaviour.verificationFails && verification) {
         writeFile(folderOf(line.database) + L"\\_tmp.log",
                   "Verification failed: " + toUtf8(line.database) + "\r\n");
     }
-    if (behaviour.createsLock) {
+    if (keepsLock) {
         ::DeleteFileW(lock.c_str());
     }
     return 0;

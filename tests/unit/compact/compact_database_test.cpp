@@ -64,11 +64,11 @@ TEST_F(CompactDatabaseTest, VerifiedCopyReplacesTheDatabaseAndNoWorkingFileStays
         EXPECT_EQ(run.showCommand, platform::sw::kShowMinimized);
         EXPECT_FALSE(run.runtime);
     }
-    // 2500 after the copy; the compaction is seen done at its first test (5000); the
-    // verification at its second quiet test (7500); 2500 after the replacement.
+    // 2500 after the copy; each run of Access is seen done at its first test (5000), its
+    // lock seen and gone by then; 2500 after the replacement.
     EXPECT_EQ(access.runs()[0].atMilliseconds, 2500u);
     EXPECT_EQ(access.runs()[1].atMilliseconds, 7500u);
-    EXPECT_EQ(now(), 17500u);
+    EXPECT_EQ(now(), 15000u);
 }
 
 TEST_F(CompactDatabaseTest, AccessThatKeepsToItsLockInItsOwnWaySucceeds) {
@@ -77,13 +77,16 @@ TEST_F(CompactDatabaseTest, AccessThatKeepsToItsLockInItsOwnWaySucceeds) {
         std::vector<AccessBehaviour> starts;  // compaction, then verification
     };
     const std::vector<Row> rows = {
-        {"no lock at all, quick work", {{.createsLock = false}, {.createsLock = false}}},
+        {"no compaction lock, quick work", {{.createsLock = false}, {}}},
         {"long compaction", {{.closesAfterMilliseconds = 40000}, {}}},
         {"late compaction lock", {{.lockAfterMilliseconds = 6000}, {}}},
         {"compaction without a lock, late",
          {{.createsLock = false, .lockAfterMilliseconds = 9000}, {}}},
         {"late verification lock", {{}, {.lockAfterMilliseconds = 6000}}},
         {"long verification", {{}, {.closesAfterMilliseconds = 100000}}},
+        {"brief locks between the tests",
+         {{.lockAfterMilliseconds = 1000, .closesAfterMilliseconds = 500},
+          {.lockAfterMilliseconds = 1000, .closesAfterMilliseconds = 500}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -106,6 +109,42 @@ TEST_F(CompactDatabaseTest, AccessThatKeepsToItsLockInItsOwnWaySucceeds) {
     }
 }
 
+TEST_F(CompactDatabaseTest, VerificationWaitEndsAtTheFirstTestAfterItsLockWasSeenAndGone) {
+    struct Row {
+        const char* what;
+        AccessBehaviour verification;
+        uint64_t endsAfter;  // the end of the verification's wait, from its start
+    };
+    const std::vector<Row> rows = {
+        {"open from the start for 3000 ms", {}, 5000},
+        {"open for half a second between two looks",
+         {.lockAfterMilliseconds = 1000, .closesAfterMilliseconds = 500},
+         5000},
+        {"open just before the first test",
+         {.lockAfterMilliseconds = 4900, .closesAfterMilliseconds = 200},
+         7500},
+        {"open for 200 ms just after the first test",
+         {.lockAfterMilliseconds = 5100, .closesAfterMilliseconds = 200},
+         7500},
+        {"open after 6000 ms for 3000 ms", {.lockAfterMilliseconds = 6000}, 10000},
+        {"open at the last test before 60 s",
+         {.lockAfterMilliseconds = 60000, .closesAfterMilliseconds = 1000},
+         62500},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DatabaseBench t;
+        t.access.scriptNextStart({});
+        t.access.scriptNextStart(row.verification);
+        EXPECT_EQ(CompactDatabase(t.backEnd()), CompactResult::Compacted);
+        EXPECT_EQ(t.fx.read(t.backEnd()), compacted(kBackEndContent));
+        ASSERT_EQ(t.access.runs().size(), 2u);
+        // The replacement follows the wait at once, then 2500 ms.
+        EXPECT_EQ(t.now(), t.access.runs()[1].atMilliseconds + row.endsAfter + 2500u);
+        EXPECT_TRUE(t.m->dialogs().boxes().empty());
+    }
+}
+
 // Each row: what goes wrong, and what the user is told; the database stays byte-identical.
 struct FailureRow {
     const char* what;
@@ -125,6 +164,12 @@ const std::string kTimedOut =
     " database within 30 minutes. The database has not been changed.\r\n\r\n"
     "The compaction has been stopped, as Microsoft Access may still be using the temporary "
     "copy. The remaining database files have not been compacted.";
+
+const std::string kNotSeen =
+    "Microsoft Access was not seen to open the compacted copy of the " + kPath +
+    " database to verify it, so the database has been left as it was.\r\n\r\n"
+    "If Microsoft Access is set to open databases exclusively, it keeps no lock file; change "
+    "its default open mode to Shared, then run Compact And Repair again.";
 
 std::vector<FailureRow> failureRows() {
     return {
@@ -230,6 +275,31 @@ std::vector<FailureRow> failureRows() {
          {"Compaction Failed"},
          kTimedOut,
          {"_tmp.accdb", "_tmp.laccdb"},
+         2},
+        {"the verification never opens the copy",
+         [](DatabaseBench& t) { t.access.setDefaultBehaviour({.verificationCreatesLock = false}); },
+         CompactResult::FailedStopRun,
+         {"Compaction Failed"},
+         kNotSeen,
+         {"_tmp.accdb"},
+         2},
+        {"the verification opens the copy only after 60 s",
+         [](DatabaseBench& t) {
+             t.access.scriptNextStart({});
+             t.access.scriptNextStart({.lockAfterMilliseconds = 60100});
+         },
+         CompactResult::FailedStopRun,
+         {"Compaction Failed"},
+         kNotSeen,
+         {"_tmp.accdb"},
+         2},
+        {"Access leaves the compacted copy empty and verifies it",
+         [](DatabaseBench& t) { t.access.setDefaultBehaviour({.compactsToEmpty = true}); },
+         CompactResult::Failed,
+         {"Compaction Failed"},
+         "The compacted copy of the " + kPath +
+             " database is empty, so the database has been left as it was.",
+         {},
          2},
         {"Access still has the temporary copy of an earlier run open",
          [](DatabaseBench& t) { t.fx.writeFile(t.copyLock(), "PC7"); },
@@ -339,17 +409,64 @@ TEST_F(CompactDatabaseTest, EveryFailureLeavesTheDatabaseByteIdenticalAndIsTold)
     }
 }
 
-TEST_F(CompactDatabaseTest, AFailedVerificationIsToldAfterItsWorkingFilesAreGone) {
+TEST_F(CompactDatabaseTest, AFailureIsToldBeforeItsWorkingFilesAreRemoved) {
+    struct Row {
+        const char* what;
+        std::function<void(DatabaseBench&)> arrange;
+        std::vector<std::string> atTheBox;  // working files still there when the box shows
+    };
+    const std::vector<Row> rows = {
+        {"the verification fails",
+         [](DatabaseBench& t) {
+             t.access.scriptNextStart({});
+             t.access.scriptNextStart({.verificationFails = true});
+         },
+         {"_tmp.accdb", "_tmp.log"}},
+        {"the compacted copy is empty",
+         [](DatabaseBench& t) { t.access.setDefaultBehaviour({.compactsToEmpty = true}); },
+         {"_tmp.accdb", "_tmp.new"}},
+        {"the replacement is refused",
+         [](DatabaseBench& t) {
+             t.m->files().failNext(FileOp::Replace, t.backEnd(),
+                                   RuntimeError(err::kPermissionDenied));
+         },
+         {"_tmp.accdb", "_tmp.new"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DatabaseBench t;
+        row.arrange(t);
+        std::vector<std::string> atTheBox;
+        t.m->dialogs().expectBox("Compaction Failed", platform::answer::kOk, [&] {
+            for (const std::string name : {"_tmp.accdb", "_tmp.log", "_tmp.new"}) {
+                if (t.exists(t.inServer(name))) {
+                    atTheBox.push_back(name);
+                }
+            }
+        });
+        EXPECT_EQ(CompactDatabase(t.backEnd()), CompactResult::Failed);
+        EXPECT_EQ(atTheBox, row.atTheBox);
+        for (const std::string& name : row.atTheBox) {
+            EXPECT_FALSE(t.exists(t.inServer(name))) << name;
+        }
+        EXPECT_EQ(t.fx.read(t.backEnd()), kBackEndContent);
+    }
+}
+
+TEST_F(CompactDatabaseTest, AFailedCleanUpReachesTheCallerAfterTheFailureWasTold) {
     access.scriptNextStart({});
     access.scriptNextStart({.verificationFails = true});
-    bool shown = false;
-    m->dialogs().expectBox("Compaction Failed", platform::answer::kOk, [&] {
-        shown = true;
-        EXPECT_FALSE(exists(copy()));
-        EXPECT_FALSE(exists(errorLog()));
-    });
-    EXPECT_EQ(CompactDatabase(backEnd()), CompactResult::Failed);
-    EXPECT_TRUE(shown);
+    m->files().failNext(FileOp::DeleteFile, copy(), RuntimeError(err::kPermissionDenied));
+    expectBox("Compaction Failed");
+    try {
+        (void)CompactDatabase(backEnd());
+        ADD_FAILURE() << "the failed clean-up was not passed on";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), err::kPermissionDenied);
+    }
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0], "There was an error while attempting to compact the " + kPath +
+                                 " database. Compaction of this database has been cancelled.");
     EXPECT_EQ(fx.read(backEnd()), kBackEndContent);
 }
 
@@ -364,15 +481,24 @@ TEST_F(CompactDatabaseTest, EveryLockWaitEndsAtItsBound) {
     kept.at(4000, [&kept] { kept.fx.writeFile(kept.inServer("Orvane Data.laccdb"), "PC9"); });
     kept.expectBox("Compaction Failed");
     EXPECT_EQ(CompactDatabase(kept.backEnd()), CompactResult::Failed);
-    EXPECT_EQ(kept.now(), 2500u + 5000u + 7500u + 10u * 60u * 1000u);
+    // After the copy, the compaction and the verification, then 10 minutes of waiting.
+    EXPECT_EQ(kept.now(), 2500u + 5000u + 5000u + 10u * 60u * 1000u);
+
+    // Access never seen to open the copy for its verification: 60 s after its start.
+    DatabaseBench unseen;
+    unseen.access.setDefaultBehaviour({.verificationCreatesLock = false});
+    unseen.expectBox("Compaction Failed");
+    EXPECT_EQ(CompactDatabase(unseen.backEnd()), CompactResult::FailedStopRun);
+    EXPECT_EQ(unseen.now(), 2500u + 5000u + 60000u);
 }
 
 TEST_F(CompactDatabaseTest, WaitsKeepTheWindowsAlive) {
     access.scriptNextStart({.closesAfterMilliseconds = 60000});
     EXPECT_EQ(CompactDatabase(backEnd()), CompactResult::Compacted);
-    // Two rounds before each pause: after the copy; the compaction's first pause and its
-    // 22 polls up to the close at 62500; two for the verification; after the replacement.
-    EXPECT_EQ(m->ui().pendingMessageRuns(), 2 * (1 + 23 + 2 + 1));
+    // Two rounds before each pause: after the copy; every 250 ms of the compaction's wait
+    // up to the close at 62500 (240); every 250 ms of the verification's up to its first
+    // test (20); after the replacement.
+    EXPECT_EQ(m->ui().pendingMessageRuns(), 2 * (1 + 240 + 20 + 1));
 }
 
 TEST_F(CompactDatabaseTest, LeftoverLogOfAnEarlierRunDoesNotCount) {

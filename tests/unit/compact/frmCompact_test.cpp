@@ -320,6 +320,161 @@ TEST_F(FrmCompactTest, TimeOutStopsTheRunAndListsWhatWasLeftAlone) {
     EXPECT_EQ(lastCompacted(), std::nullopt);
 }
 
+// What the wizard's whole run does when Access does not keep to its part, or only just
+// does: every database byte for byte, the date, the restore points, and every word the
+// user was told.
+struct AccessCase {
+    const char* what;
+    std::function<void(FrmCompactTest&)> arrange;
+    std::vector<std::string> compactedNames;  // databases that now hold their compacted copy
+    FileTree leftBehind;                      // working files that stay, with their content
+    bool recorded;                            // the date written and the restore points pruned
+    std::vector<std::string> boxTexts;        // all titled "Compaction Failed", in order
+    std::string description;                  // the finish page
+};
+
+const std::string kBackEndPath = "S:\\Apps\\Orvane\\Orvane Data.accdb";
+const std::string kFrontEndPath = "S:\\Apps\\Orvane\\Orvane.accdb";
+const std::string kRestorePoint = "S:\\Apps\\Orvane\\Restore\\Compact_09-12-2026_14-05-08";
+
+std::string failedList(const std::string& list, const std::string& notCompacted) {
+    std::string text =
+        "Compact And Repair failed to compact all of the Orvane 4 database files.\r\n\r\n"
+        "The following database file(s) failed to compact:\r\n\r\n" +
+        list;
+    if (!notCompacted.empty()) {
+        text +=
+            "\r\n\r\nThe compaction was stopped, so the following database file(s) were "
+            "not compacted and have not been changed:\r\n\r\n" +
+            notCompacted;
+    }
+    return text +
+           "\r\n\r\nA copy of every file of the server folder from before the compaction is "
+           "kept in the restore point " +
+           kRestorePoint + ".\r\n\r\n" + kClickFinish;
+}
+
+std::string notSeen(const std::string& path) {
+    return "Microsoft Access was not seen to open the compacted copy of the " + path +
+           " database to verify it, so the database has been left as it was.\r\n\r\nIf "
+           "Microsoft Access is set to open databases exclusively, it keeps no lock file; change "
+           "its default open mode to Shared, then run Compact And Repair again.";
+}
+
+std::string emptyCopy(const std::string& path) {
+    return "The compacted copy of the " + path +
+           " database is empty, so the database has been left as it was.";
+}
+
+// Each database: its compaction as usual, then the verification as given.
+void scriptVerifications(FrmCompactTest& t, const platform::sim::AccessBehaviour& verification) {
+    for (int database = 0; database < 2; ++database) {
+        t.access.scriptNextStart({});
+        t.access.scriptNextStart(verification);
+    }
+}
+
+std::vector<AccessCase> accessCases() {
+    const std::string success =
+        "Compact And Repair has finished compacting the Orvane 4 database.\r\n\r\n" + kClickFinish;
+    return {
+        {"a verification that never opens the copy",
+         [](FrmCompactTest& t) {
+             t.access.setDefaultBehaviour({.verificationCreatesLock = false});
+         },
+         {},
+         {{"_tmp.accdb", CompactBench::compacted("back end")}},
+         false,
+         {notSeen(kBackEndPath)},
+         failedList("-  Orvane Data.accdb", "-  Orvane.accdb")},
+        {"a verification that holds the copy for half a second",
+         [](FrmCompactTest& t) {
+             scriptVerifications(t,
+                                 {.lockAfterMilliseconds = 1000, .closesAfterMilliseconds = 500});
+         },
+         {"Orvane Data.accdb", "Orvane.accdb"},
+         {},
+         true,
+         {},
+         success},
+        {"a verification that opens the copy only after the first 5000 ms",
+         [](FrmCompactTest& t) { scriptVerifications(t, {.lockAfterMilliseconds = 6000}); },
+         {"Orvane Data.accdb", "Orvane.accdb"},
+         {},
+         true,
+         {},
+         success},
+        {"an empty compacted copy that passes its verification",
+         [](FrmCompactTest& t) { t.access.setDefaultBehaviour({.compactsToEmpty = true}); },
+         {},
+         {},
+         false,
+         {emptyCopy(kBackEndPath), emptyCopy(kFrontEndPath)},
+         failedList("-  Orvane Data.accdb\r\n\r\n-  Orvane.accdb", "")},
+        {"a failed verification whose clean-up fails too",
+         [](FrmCompactTest& t) {
+             t.access.scriptNextStart({});
+             t.access.scriptNextStart({.verificationFails = true});
+             t.m->files().failNext(FileOp::DeleteFile, t.inServer("_tmp.accdb"),
+                                   RuntimeError(err::kPermissionDenied));
+         },
+         {},
+         {{"_tmp.accdb", CompactBench::compacted("back end")},
+          {"_tmp.log", "Verification failed: S:\\Apps\\Orvane\\_tmp.accdb\r\n"}},
+         false,
+         {"There was an error while attempting to compact the " + kBackEndPath +
+          " database. Compaction of this database has been cancelled."},
+         "Compact And Repair has failed to compact the Orvane 4 database.\r\n\r\n70 - "
+         "Permission denied"},
+    };
+}
+
+TEST_F(FrmCompactTest, OnlyACopyAccessWasSeenToVerifyAndThatIsNotEmptyReplacesADatabase) {
+    for (const AccessCase& row : accessCases()) {
+        SCOPED_TRACE(row.what);
+        struct Bench : FrmCompactTest {
+            void TestBody() override {}
+        } t;
+        t.addOldRestorePoints(6);
+        const FileTree before = t.serverFilesOutsideRestore();
+        row.arrange(t);
+        for (size_t i = 0; i < row.boxTexts.size(); ++i) {
+            t.expectBox("Compaction Failed");
+        }
+        t.form().Show();
+        t.clickRun();
+
+        FileTree expected = before;
+        for (const std::string& name : row.compactedNames) {
+            expected[name] = compacted(before.at(name));
+        }
+        for (const auto& [name, content] : row.leftBehind) {
+            expected[name] = content;
+        }
+        expected["Settings.ini"] = t.fx.read(t.fx.serverSettings());
+        EXPECT_EQ(t.serverFilesOutsideRestore(), expected);
+        if (row.recorded) {
+            EXPECT_EQ(t.lastCompacted(), "09/12/2026");
+            EXPECT_EQ(t.restorePoints(),
+                      (std::vector<std::string>{"Compact_09-12-2026_14-05-08", "Old_3", "Old_4",
+                                                "Old_5", "Old_6"}));
+        } else {
+            EXPECT_EQ(t.lastCompacted(), std::nullopt);
+            EXPECT_EQ(t.fx.read(t.fx.serverSettings()), before.at("Settings.ini"));
+            EXPECT_EQ(t.restorePoints(),
+                      (std::vector<std::string>{"Compact_09-12-2026_14-05-08", "Old_1", "Old_2",
+                                                "Old_3", "Old_4", "Old_5", "Old_6"}));
+        }
+        EXPECT_EQ(t.boxTexts(), row.boxTexts);
+        for (const auto& box : t.m->dialogs().boxes()) {
+            EXPECT_EQ(box.title, "Compaction Failed");
+            EXPECT_EQ(box.style, 4112u);
+        }
+        EXPECT_EQ(t.page(), kFinish);
+        EXPECT_EQ(t.description(), row.description);
+    }
+}
+
 TEST_F(FrmCompactTest, ServerFolderWithoutDatabasesChangesNothing) {
     fx.removeFile(inServer("Orvane.accdb"));
     fx.removeFile(inServer("Orvane Data.accdb"));

@@ -55,6 +55,43 @@ TEST(BoundedWait, PausesTestsAndGivesUpAtTheLimit) {
     }
 }
 
+TEST(BoundedWait, WatchLooksBetweenTheTestsWithoutDecidingAnything) {
+    struct Row {
+        WaitPlan plan;
+        uint64_t metAt;
+        bool result;
+        std::vector<uint64_t> tests;    // virtual times of the tests of the condition
+        std::vector<uint64_t> watches;  // virtual times of the watch's looks
+        int pendingRuns;                // two before each step of a pause
+    };
+    const std::vector<Row> rows = {
+        {{1000, 500, 5000, 250}, 1500, true, {1000, 1500}, {0, 250, 500, 750, 1250}, 12},
+        // Steps that do not divide a pause: the last one is shorter.
+        {{1000, 0, 5000, 400}, 0, true, {1000}, {0, 400, 800}, 6},
+        // The last pause is cut at the limit, and so is its last step.
+        {{1000, 1000, 1600, 250}, kNever, false, {1000, 1600}, {0, 250, 500, 750, 1250, 1500}, 14},
+        // A watch without a watchMs is never called, and the pauses stay whole.
+        {{1000, 1000, 3000, 0}, 2000, true, {1000, 2000}, {}, 4},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(i);
+        sim::ScopedMachine m;
+        std::vector<uint64_t> tests;
+        std::vector<uint64_t> watches;
+        const bool result = waitProcessingMessages(
+            [&] {
+                tests.push_back(m->clock().elapsedMilliseconds());
+                return m->clock().elapsedMilliseconds() >= row.metAt;
+            },
+            row.plan, [&] { watches.push_back(m->clock().elapsedMilliseconds()); });
+        EXPECT_EQ(result, row.result);
+        EXPECT_EQ(tests, row.tests);
+        EXPECT_EQ(watches, row.watches);
+        EXPECT_EQ(m->ui().pendingMessageRuns(), row.pendingRuns);
+    }
+}
+
 class FrmTicking final : public Form {
   public:
     FrmTicking() : Form("frmTicking", {.scaleWidth = 1500, .scaleHeight = 1500}) {}

@@ -78,6 +78,33 @@ TEST_F(AccessStandInTest, CompactAppendsTheMarkerWhenItCloses) {
     EXPECT_FALSE(exists(kLock));
 }
 
+TEST_F(AccessStandInTest, VerificationWithoutItsLockStillLocksEverythingElse) {
+    access.setDefaultBehaviour({.verificationCreatesLock = false});
+    for (const char* command : {"/cmd VerifyCompactDatabase", "/compact", "/cmd opendatabase"}) {
+        SCOPED_TRACE(command);
+        const bool verification = std::string(command) == "/cmd VerifyCompactDatabase";
+        start("\"" + kCopy + "\" " + command);
+        EXPECT_EQ(exists(kLock), !verification);
+        m->clock().advance(3000);
+        EXPECT_FALSE(exists(kLock));
+    }
+    ASSERT_EQ(access.runs().size(), 3u);
+    EXPECT_TRUE(access.runs()[0].databaseFound);
+}
+
+TEST_F(AccessStandInTest, EmptyingCompactionLeavesZeroBytesWhenItCloses) {
+    access.setDefaultBehaviour({.compactsToEmpty = true});
+    start("\"" + kCopy + "\" /cmd VerifyCompactDatabase");
+    m->clock().advance(3000);
+    EXPECT_EQ(m->files().readFile(kCopy), "database");  // only "/compact" empties it
+    start("\"" + kCopy + "\" /compact");
+    EXPECT_TRUE(exists(kLock));
+    EXPECT_EQ(m->files().readFile(kCopy), "database");
+    m->clock().advance(3000);
+    EXPECT_EQ(m->files().readFile(kCopy), "");
+    EXPECT_FALSE(exists(kLock));
+}
+
 TEST_F(AccessStandInTest, FailedVerificationLeavesTheLogBesideTheCopy) {
     access.scriptNextStart({.verificationFails = true});
     start("\"" + kCopy + "\" /cmd VerifyCompactDatabase");
