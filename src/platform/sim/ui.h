@@ -138,6 +138,7 @@ class SimUi final : public Ui {
     std::intptr_t callWindowProcedure(ProcedureRef procedure, WindowHandle window, uint32_t message,
                                       std::uintptr_t wParam, std::intptr_t lParam) override;
     void handlerFailed(std::exception_ptr failure) override;
+    void failureCaught(std::exception_ptr failure) override;
 
     // ---- For tests: reading the state --------------------------------------------------
 
@@ -174,6 +175,12 @@ class SimUi final : public Ui {
     void schedule(uint64_t atElapsedMs, std::function<void()> action);
     // The next createWindow throws this failure.
     void failNextWindowCreation(RuntimeError failure) { nextCreateFailure_ = std::move(failure); }
+    // The next change the program makes to a control of this kind (its text, bounds,
+    // visibility, enabled state, picture or timer interval) throws this failure, whatever
+    // its type, and changes nothing.
+    void failNextChange(ControlKind kind, std::exception_ptr failure) {
+        nextChangeFailures_[kind] = std::move(failure);
+    }
 
   private:
     struct Input {
@@ -187,6 +194,7 @@ class SimUi final : public Ui {
     SimControl& requireControl(ControlId control, std::initializer_list<ControlKind> kinds,
                                const char* call);
     ControlId addControl(WindowHandle window, SimControl control);
+    void throwIfChangeFails(const SimControl& control);
     uint64_t now() const;
     std::intptr_t send(WindowHandle window, uint32_t message, std::uintptr_t wParam,
                        std::intptr_t lParam);
@@ -210,6 +218,7 @@ class SimUi final : public Ui {
     std::vector<SimMessage> messages_;
     std::vector<RuntimeError> handlerErrors_;
     std::optional<RuntimeError> nextCreateFailure_;
+    std::map<ControlKind, std::exception_ptr> nextChangeFailures_;
     WindowHandle nextWindow_ = 0x10000;
     std::uintptr_t nextControl_ = 1000;
     WindowHandle active_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/sim/profile.h"
 #include "platform/sim/shell.h"
 #include "platform/sim/ui.h"
+#include "support/failure_kinds.h"
 #include "unit/launcher/launch_world.h"
 
 namespace orv::launcher {
@@ -335,6 +336,58 @@ TEST_F(Splash, FailedCopyKeepsTheOldFrontEndAndEndsTheLaunchWithFatalError) {
         EXPECT_TRUE(w.m->shell().starts().empty());
         EXPECT_FALSE(frmSplash().isLoaded());
         EXPECT_EQ(w.m->gdi().windowRegionCount(), 0);
+    }
+}
+
+TEST_F(Splash, FailureOfAnyKindInTheLaunchIsToldAndLeavesNothingToKeepTheProcessAlive) {
+    for (const testsupport::FailureKind& kind : testsupport::failureKinds()) {
+        SCOPED_TRACE(kind.what);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        // The launch's last step: the shutdown timer cannot be started.
+        w.m->ui().failNextChange(platform::sim::ControlKind::Timer, kind.failure);
+        w.m->dialogs().expectBox("Fatal Error", kOk);
+        Main();
+
+        ASSERT_EQ(w.m->dialogs().boxes().size(), 1u);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].text, kind.told);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].style, 4112u);
+        EXPECT_FALSE(frmSplash().isLoaded());
+        EXPECT_TRUE(w.m->ui().windows().empty());
+        EXPECT_EQ(w.m->gdi().windowRegionCount(), 0);
+        EXPECT_NO_THROW(forms::runUntilAllFormsUnloaded());
+        // Microsoft Access had been started, and runs on.
+        EXPECT_EQ(w.access.runs().size(), 1u);
+    }
+}
+
+TEST_F(Splash, TestScriptFailureInTheLaunchReachesTheTestUntold) {
+    struct Row {
+        const char* what;
+        std::function<void(LaunchWorld&)> breakIt;
+        std::vector<std::string> boxes;  // the titles of the boxes shown on the way
+    };
+    const std::vector<Row> rows{
+        {"a box the test did not script",
+         [](LaunchWorld& w) {
+             ASSERT_TRUE(w.m->registry().deleteKey(platform::kHkeyLocalMachine,
+                                                   "Software\\Microsoft\\Office"));
+         },
+         {"Microsoft Access Not Found"}},
+        {"the window layer misused",
+         [](LaunchWorld& w) {
+             w.m->ui().failNextChange(platform::sim::ControlKind::Timer,
+                                      testsupport::windowLayerMisuse());
+         },
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        row.breakIt(w);
+        EXPECT_THROW(Main(), std::logic_error);
+        EXPECT_EQ(w.boxTitles(), row.boxes);
     }
 }
 

@@ -465,6 +465,21 @@ TEST_F(SimUiTest, WindowCreationCanBeMadeToFailOnce) {
     EXPECT_NO_THROW(makeWindow());
 }
 
+TEST_F(SimUiTest, ChangeOfAKindOfControlCanBeMadeToFailOnceWithAnyFailure) {
+    const WindowHandle window = makeWindow();
+    const ControlId button = makeButton(window);
+    const ControlId timer = ui().createTimer(window, 0);
+    ui().failNextChange(sim::ControlKind::Timer, std::make_exception_ptr(42));
+
+    ui().setText(button, "Finish");  // another kind of control
+    EXPECT_EQ(ui().control(button).text, "Finish");
+    EXPECT_THROW(ui().setInterval(timer, 5000), int);
+    EXPECT_EQ(ui().control(timer).interval, 0u);
+    EXPECT_EQ(ui().control(timer).changes, 0);
+    ui().setInterval(timer, 5000);
+    EXPECT_EQ(ui().control(timer).interval, 5000u);
+}
+
 TEST_F(SimUiTest, HandlerFailuresAreKeptOrPassedOnByKind) {
     ui().handlerFailed(std::make_exception_ptr(RuntimeError(err::kFileNotFound)));
     ui().handlerFailed(std::make_exception_ptr(std::runtime_error("odd")));
