@@ -53,6 +53,12 @@ std::uintptr_t procedureValue(WindowProcedure procedure) {
 
 }  // namespace
 
+void PrintTo(const SimMessage& message, std::ostream* out) {
+    *out << "{window " << message.window << ", message " << message.message << ", wParam "
+         << message.wParam << ", lParam " << message.lParam << ", procedure "
+         << message.procedure.value << "}";
+}
+
 // ---- Windows ------------------------------------------------------------------------------
 
 WindowHandle SimUi::createWindow(const WindowSpec& spec, WindowEvents& sink) {
@@ -306,16 +312,20 @@ ProcedureRef SimUi::restoreWindowProcedure(WindowHandle handle, ProcedureRef pro
     return replaced;
 }
 
+// Sending a message to a window calls the window's procedure through here as well, so
+// every call of a procedure is written down, whoever made it.
 std::intptr_t SimUi::callWindowProcedure(ProcedureRef procedure, WindowHandle window,
                                          uint32_t message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
     if (procedure == kSystemProcedure) {
+        messages_.push_back(SimMessage{window, message, wParam, lParam, procedure});
         return systemProcedure(window, message, wParam);
     }
     const auto it = procedures_.find(procedure.value);
     if (it == procedures_.end()) {
         throw std::logic_error("callWindowProcedure with an unknown procedure");
     }
+    messages_.push_back(SimMessage{window, message, wParam, lParam, procedure});
     return it->second(window, message, wParam, lParam);
 }
 
@@ -325,7 +335,6 @@ std::intptr_t SimUi::send(WindowHandle window, uint32_t message, std::uintptr_t 
     if (it == windows_.end()) {
         return 0;
     }
-    messages_.push_back(SimMessage{window, message, wParam, lParam});
     return callWindowProcedure(it->second.procedure, window, message, wParam, lParam);
 }
 

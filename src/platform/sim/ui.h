@@ -37,6 +37,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,13 +92,18 @@ struct SimWindow {
     bool destroying = false;
 };
 
-// One message that passed through a top-level window's procedure.
+// One call of a top-level window's procedure with a message of the window.
 struct SimMessage {
     WindowHandle window = 0;
     uint32_t message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
+    // The procedure that got the message: SimUi::kSystemProcedure for the window's own.
+    ProcedureRef procedure{};
+    friend bool operator==(const SimMessage&, const SimMessage&) = default;
 };
+// For test failure messages.
+void PrintTo(const SimMessage& message, std::ostream* out);
 
 class SimUi final : public Ui {
   public:
@@ -150,7 +156,10 @@ class SimUi final : public Ui {
     std::vector<WindowHandle> windows() const;
     WindowHandle activeWindow() const { return active_; }
     bool applicationActive() const { return appActive_; }
-    // Every message that passed through a top-level window's procedure, in order.
+    // Every call of a top-level window's procedure, in the order of the calls: each
+    // message sent to a window, with the procedure the window had then, and each message
+    // that a procedure passed on (callWindowProcedure), with the procedure it went to. A
+    // message with kSystemProcedure reached the window's own procedure, which acts on it.
     const std::vector<SimMessage>& messages() const { return messages_; }
     // The run-time errors that reached the window layer's guard.
     const std::vector<RuntimeError>& handlerErrors() const { return handlerErrors_; }

@@ -373,6 +373,14 @@ TEST_F(SimUiHookTest, ReplacedProcedureSeesDeactivationAndPassesItOn) {
     EXPECT_EQ(g_seen[0].message, wm::kActivateApp);
     EXPECT_EQ(g_seen[0].wParam, 0u);
     EXPECT_EQ(journal.events, (std::vector<std::string>{"app-inactive"}));
+    // Both calls are on record: the window's message to the procedure in its place, and
+    // the same message passed on to the window's own.
+    const ProcedureRef hook = ui().window(window).procedure;
+    ASSERT_GE(ui().messages().size(), 2u);
+    EXPECT_EQ(
+        std::vector<sim::SimMessage>(ui().messages().end() - 2, ui().messages().end()),
+        (std::vector<sim::SimMessage>{{window, wm::kActivateApp, 0, 0, hook},
+                                      {window, wm::kActivateApp, 0, 0, SimUi::kSystemProcedure}}));
 }
 
 TEST_F(SimUiHookTest, ProcedureThatKeepsAMessageStopsItAndRestoringEndsTheHook) {
@@ -386,6 +394,8 @@ TEST_F(SimUiHookTest, ProcedureThatKeepsAMessageStopsItAndRestoringEndsTheHook) 
     ui().processPendingMessages();
     EXPECT_TRUE(journal.events.empty());
     EXPECT_EQ(g_seen.size(), 1u);
+    // The window's own procedure never got it.
+    EXPECT_EQ(ui().messages().back().procedure, ui().window(window).procedure);
 
     const ProcedureRef hook = ui().restoreWindowProcedure(window, g_previous);
     EXPECT_TRUE(hook);
