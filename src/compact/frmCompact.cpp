@@ -8,6 +8,7 @@
 #include "compact/last_compacted.h"
 #include "compact/progress_bar.h"
 #include "compact/restore_points.h"
+#include "forms/failure.h"
 #include "forms/instances.h"
 #include "forms/runtime.h"
 #include "forms/wait.h"
@@ -73,8 +74,8 @@ void FrmCompact::Form_Load() {
         lblTitleComplete.setCaption(welcomeTitle());
         lblDescriptionComplete.setCaption(welcomeDescription());
         m_DatabaseFiles = ListDatabaseFiles(launcher::ServerFolder);
-    } catch (const RuntimeError& e) {
-        launcher::showCriticalBox(e.description(), kFatalErrorTitle);
+    } catch (...) {
+        launcher::showCriticalBox(forms::caughtFailure().description, kFatalErrorTitle);
         Unload();
     }
 }

@@ -1,7 +1,6 @@
 #include "launcher/frmSplash.h"
 
-#include <new>
-
+#include "forms/failure.h"
 #include "forms/instances.h"
 #include "launcher/access_command_lines.h"
 #include "launcher/access_detection.h"
@@ -70,11 +69,8 @@ void FrmSplash::Form_Activate() {
         } else if (LaunchMode == mode::kNormalLaunch) {
             launch();
         }
-    } catch (const RuntimeError& error) {
-        showCriticalBox(error.description(), kFatalErrorTitle);
-        Unload();
-    } catch (const std::bad_alloc&) {
-        showCriticalBox(RuntimeError(err::kOutOfMemory).description(), kFatalErrorTitle);
+    } catch (...) {
+        showCriticalBox(forms::caughtFailure().description, kFatalErrorTitle);
         Unload();
     }
 }

@@ -3,7 +3,9 @@
 // In a normal launch its first activation does the launch: the environment checks, the
 // refresh of the local front end after a compaction, the start of Microsoft Access, and
 // the shutdown timer that unloads the window 5000 ms later. In the hold splash it only
-// shows its picture until it is clicked or the application loses activation.
+// shows its picture until it is clicked or the application loses activation. A failure
+// of any kind in the first activation is told in a "Fatal Error" box and unloads the
+// window, so that nothing is left to keep the process alive.
 #pragma once
 
 #include <cstdint>

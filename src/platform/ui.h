@@ -240,6 +240,10 @@ class Ui {
     // programming and test-script errors (std::logic_error) go on to the test and keeps
     // the rest for the test to read.
     virtual void handlerFailed(std::exception_ptr failure) = 0;
+    // A failure that one of the program's handlers caught to tell the user, before it is
+    // told. Windows: nothing happens; every failure is told. The simulated machine lets
+    // programming and test-script errors (std::logic_error) go on to the test instead.
+    virtual void failureCaught(std::exception_ptr failure) = 0;
 };
 
 }  // namespace orv::platform

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
+#include "forms/failure.h"
 #include "forms/instances.h"
 #include "launcher/message_boxes.h"
 #include "launcher/product.h"
 #include "launcher/run_state.h"
 #include "launcher/settings_keys.h"
 #include "platform/context.h"
-#include "platform/error.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/system.h"
@@ -126,11 +125,8 @@ void FrmSetup::Form_Load() {
         if (launcher::LaunchMode == launcher::mode::kSetupInstallNow) {
             cmdRun_Click();
         }
-    } catch (const RuntimeError& error) {
-        launcher::showCriticalBox(error.description(), text::kSetupError);
-        Unload();
-    } catch (const std::bad_alloc&) {
-        launcher::showCriticalBox(RuntimeError(err::kOutOfMemory).description(), text::kSetupError);
+    } catch (...) {
+        launcher::showCriticalBox(forms::caughtFailure().description, text::kSetupError);
         Unload();
     }
 }

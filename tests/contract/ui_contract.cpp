@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "contract/backend.h"
 #include "platform/constants.h"
 #include "platform/context.h"
+#include "platform/error.h"
 #include "platform/ui.h"
 
 namespace orv::contract {
@@ -168,6 +171,33 @@ TEST(UiContract, ControlsTakeTheChangesOfTheirKindOnly) {
     }
     ui().destroyWindow(window);
     EXPECT_THROW(ui().setText(label, "gone"), std::logic_error);
+}
+
+TEST(UiContract, CaughtFailureGoesBackToTheProgramToBeTold) {
+    auto backend = makeBackend();
+    struct NotAStandardException {};
+    struct Row {
+        const char* name;
+        std::exception_ptr failure;
+        bool passedOnOnTheSimulatedMachine;
+    };
+    const std::vector<Row> rows = {
+        {"a run-time error", std::make_exception_ptr(RuntimeError(err::kDiskFull)), false},
+        {"out of memory", std::make_exception_ptr(std::bad_alloc()), false},
+        {"a standard exception", std::make_exception_ptr(std::runtime_error("odd")), false},
+        {"no standard exception", std::make_exception_ptr(NotAStandardException{}), false},
+        // A programming or test-script error fails a test on the simulated machine; a
+        // real program tells it like any other.
+        {"a programming error", std::make_exception_ptr(std::logic_error("bug")), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.passedOnOnTheSimulatedMachine && !backend->isWindows()) {
+            EXPECT_THROW(ui().failureCaught(row.failure), std::logic_error);
+        } else {
+            EXPECT_NO_THROW(ui().failureCaught(row.failure));
+        }
+    }
 }
 
 }  // namespace

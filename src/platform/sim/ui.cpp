@@ -53,6 +53,12 @@ std::uintptr_t procedureValue(WindowProcedure procedure) {
 
 }  // namespace
 
+void PrintTo(const SimMessage& message, std::ostream* out) {
+    *out << "{window " << message.window << ", message " << message.message << ", wParam "
+         << message.wParam << ", lParam " << message.lParam << ", procedure "
+         << message.procedure.value << "}";
+}
+
 // ---- Windows ------------------------------------------------------------------------------
 
 WindowHandle SimUi::createWindow(const WindowSpec& spec, WindowEvents& sink) {
@@ -218,8 +224,19 @@ ControlId SimUi::addControl(WindowHandle window, SimControl control) {
     return control.id;
 }
 
+void SimUi::throwIfChangeFails(const SimControl& control) {
+    const auto it = nextChangeFailures_.find(control.kind);
+    if (it == nextChangeFailures_.end()) {
+        return;
+    }
+    const std::exception_ptr failure = it->second;
+    nextChangeFailures_.erase(it);
+    std::rethrow_exception(failure);
+}
+
 void SimUi::setText(ControlId id, std::string_view text) {
     SimControl& control = requireControl(id, {ControlKind::Label, ControlKind::Button}, "setText");
+    throwIfChangeFails(control);
     control.text = std::string(text);
     ++control.changes;
 }
@@ -229,6 +246,7 @@ void SimUi::setBounds(ControlId id, const PixelRect& bounds) {
         id, {ControlKind::Label, ControlKind::Button, ControlKind::PictureBox, ControlKind::Shape},
         "setBounds");
     requireSize(bounds);
+    throwIfChangeFails(control);
     control.bounds = bounds;
     ++control.changes;
 }
@@ -239,6 +257,7 @@ void SimUi::setVisible(ControlId id, bool visible) {
                        {ControlKind::Label, ControlKind::Button, ControlKind::PictureBox,
                         ControlKind::Shape, ControlKind::Line},
                        "setVisible");
+    throwIfChangeFails(control);
     control.visible = visible;
     ++control.changes;
 }
@@ -246,6 +265,7 @@ void SimUi::setVisible(ControlId id, bool visible) {
 void SimUi::setEnabled(ControlId id, bool enabled) {
     SimControl& control =
         requireControl(id, {ControlKind::Button, ControlKind::PictureBox}, "setEnabled");
+    throwIfChangeFails(control);
     control.enabled = enabled;
     ++control.changes;
 }
@@ -253,12 +273,14 @@ void SimUi::setEnabled(ControlId id, bool enabled) {
 void SimUi::setPicture(ControlId id, BitmapHandle picture) {
     SimControl& control =
         requireControl(id, {ControlKind::Button, ControlKind::PictureBox}, "setPicture");
+    throwIfChangeFails(control);
     control.picture = picture;
     ++control.changes;
 }
 
 void SimUi::setInterval(ControlId id, uint32_t intervalMs) {
     SimControl& control = requireControl(id, {ControlKind::Timer}, "setInterval");
+    throwIfChangeFails(control);
     control.interval = intervalMs;
     control.dueAt = now() + intervalMs;
     ++control.changes;
@@ -290,16 +312,20 @@ ProcedureRef SimUi::restoreWindowProcedure(WindowHandle handle, ProcedureRef pro
     return replaced;
 }
 
+// Sending a message to a window calls the window's procedure through here as well, so
+// every call of a procedure is written down, whoever made it.
 std::intptr_t SimUi::callWindowProcedure(ProcedureRef procedure, WindowHandle window,
                                          uint32_t message, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
     if (procedure == kSystemProcedure) {
+        messages_.push_back(SimMessage{window, message, wParam, lParam, procedure});
         return systemProcedure(window, message, wParam);
     }
     const auto it = procedures_.find(procedure.value);
     if (it == procedures_.end()) {
         throw std::logic_error("callWindowProcedure with an unknown procedure");
     }
+    messages_.push_back(SimMessage{window, message, wParam, lParam, procedure});
     return it->second(window, message, wParam, lParam);
 }
 
@@ -309,7 +335,6 @@ std::intptr_t SimUi::send(WindowHandle window, uint32_t message, std::uintptr_t 
     if (it == windows_.end()) {
         return 0;
     }
-    messages_.push_back(SimMessage{window, message, wParam, lParam});
     return callWindowProcedure(it->second.procedure, window, message, wParam, lParam);
 }
 
@@ -352,11 +377,20 @@ std::intptr_t SimUi::systemProcedure(WindowHandle handle, uint32_t message, std:
     return 0;
 }
 
-void SimUi::handlerFailed(std::exception_ptr failure) {
+void SimUi::failureCaught(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::logic_error&) {
         throw;
+    } catch (...) {
+        // The program tells it.
+    }
+}
+
+void SimUi::handlerFailed(std::exception_ptr failure) {
+    failureCaught(failure);
+    try {
+        std::rethrow_exception(failure);
     } catch (const RuntimeError& error) {
         handlerErrors_.push_back(error);
     } catch (const std::exception& error) {

@@ -37,6 +37,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,13 +92,18 @@ struct SimWindow {
     bool destroying = false;
 };
 
-// One message that passed through a top-level window's procedure.
+// One call of a top-level window's procedure with a message of the window.
 struct SimMessage {
     WindowHandle window = 0;
     uint32_t message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
+    // The procedure that got the message: SimUi::kSystemProcedure for the window's own.
+    ProcedureRef procedure{};
+    friend bool operator==(const SimMessage&, const SimMessage&) = default;
 };
+// For test failure messages.
+void PrintTo(const SimMessage& message, std::ostream* out);
 
 class SimUi final : public Ui {
   public:
@@ -138,6 +144,7 @@ class SimUi final : public Ui {
     std::intptr_t callWindowProcedure(ProcedureRef procedure, WindowHandle window, uint32_t message,
                                       std::uintptr_t wParam, std::intptr_t lParam) override;
     void handlerFailed(std::exception_ptr failure) override;
+    void failureCaught(std::exception_ptr failure) override;
 
     // ---- For tests: reading the state --------------------------------------------------
 
@@ -149,7 +156,10 @@ class SimUi final : public Ui {
     std::vector<WindowHandle> windows() const;
     WindowHandle activeWindow() const { return active_; }
     bool applicationActive() const { return appActive_; }
-    // Every message that passed through a top-level window's procedure, in order.
+    // Every call of a top-level window's procedure, in the order of the calls: each
+    // message sent to a window, with the procedure the window had then, and each message
+    // that a procedure passed on (callWindowProcedure), with the procedure it went to. A
+    // message with kSystemProcedure reached the window's own procedure, which acts on it.
     const std::vector<SimMessage>& messages() const { return messages_; }
     // The run-time errors that reached the window layer's guard.
     const std::vector<RuntimeError>& handlerErrors() const { return handlerErrors_; }
@@ -174,6 +184,12 @@ class SimUi final : public Ui {
     void schedule(uint64_t atElapsedMs, std::function<void()> action);
     // The next createWindow throws this failure.
     void failNextWindowCreation(RuntimeError failure) { nextCreateFailure_ = std::move(failure); }
+    // The next change the program makes to a control of this kind (its text, bounds,
+    // visibility, enabled state, picture or timer interval) throws this failure, whatever
+    // its type, and changes nothing.
+    void failNextChange(ControlKind kind, std::exception_ptr failure) {
+        nextChangeFailures_[kind] = std::move(failure);
+    }
 
   private:
     struct Input {
@@ -187,6 +203,7 @@ class SimUi final : public Ui {
     SimControl& requireControl(ControlId control, std::initializer_list<ControlKind> kinds,
                                const char* call);
     ControlId addControl(WindowHandle window, SimControl control);
+    void throwIfChangeFails(const SimControl& control);
     uint64_t now() const;
     std::intptr_t send(WindowHandle window, uint32_t message, std::uintptr_t wParam,
                        std::intptr_t lParam);
@@ -210,6 +227,7 @@ class SimUi final : public Ui {
     std::vector<SimMessage> messages_;
     std::vector<RuntimeError> handlerErrors_;
     std::optional<RuntimeError> nextCreateFailure_;
+    std::map<ControlKind, std::exception_ptr> nextChangeFailures_;
     WindowHandle nextWindow_ = 0x10000;
     std::uintptr_t nextControl_ = 1000;
     WindowHandle active_ = 0;

@@ -99,6 +99,8 @@ class Win32Ui final : public Ui {
     std::intptr_t callWindowProcedure(ProcedureRef procedure, WindowHandle window, uint32_t message,
                                       std::uintptr_t wParam, std::intptr_t lParam) override;
     void handlerFailed(std::exception_ptr failure) override;
+    // Every failure is told: nothing to do.
+    void failureCaught(std::exception_ptr /*failure*/) override {}
 
     // ---- For the window procedure (ui_procedure.cpp) ----------------------------------
 

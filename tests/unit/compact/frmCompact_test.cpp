@@ -14,12 +14,16 @@
 #include "platform/context.h"
 #include "platform/dates.h"
 #include "platform/error.h"
+#include "platform/resources.h"
 #include "platform/sim/access_standin.h"
 #include "platform/sim/clock.h"
 #include "platform/sim/dialogs.h"
 #include "platform/sim/filesystem.h"
+#include "platform/sim/gdi.h"
 #include "platform/sim/ui.h"
+#include "support/failure_kinds.h"
 #include "unit/compact/compact_fixture.h"
+#include "unit/graphics/bmp_fixture.h"
 
 namespace orv::compact::test {
 namespace {
@@ -134,6 +138,36 @@ TEST_F(FrmCompactTest, LoadThatCannotListTheServerFolderIsFatal) {
     EXPECT_EQ(boxTexts()[0], "Path not found");
     EXPECT_EQ(m->dialogs().boxes()[0].style, 4112u);
     EXPECT_TRUE(platform::processState().loadedWindows.empty());
+}
+
+TEST_F(FrmCompactTest, FailureOfAnyKindInTheLoadIsToldAndUnloadsTheWindow) {
+    for (const testsupport::FailureKind& kind : testsupport::failureKinds()) {
+        SCOPED_TRACE(kind.what);
+        CompactBench bench;
+        for (const auto& picture : platform::res::kPictureResources) {
+            bench.m->gdi().registerBitmapResource(
+                std::string(picture.name), orv::test::resourceFile(std::string(picture.fileName)));
+        }
+        // The load has taken its pictures, and cannot lay the progress bar onto its band.
+        bench.m->ui().failNextChange(platform::sim::ControlKind::Shape, kind.failure);
+        bench.expectBox("Fatal Error");
+        frmCompact().Show();
+
+        ASSERT_EQ(bench.m->dialogs().boxes().size(), 1u);
+        EXPECT_EQ(bench.m->dialogs().boxes()[0].text, kind.told);
+        EXPECT_EQ(bench.m->dialogs().boxes()[0].style, 4112u);
+        EXPECT_FALSE(frmCompact().isLoaded());
+        EXPECT_TRUE(bench.m->ui().windows().empty());
+        EXPECT_TRUE(platform::processState().loadedWindows.empty());
+        // The unload has given the pictures back.
+        EXPECT_EQ(bench.m->gdi().liveHandles(), 0);
+    }
+}
+
+TEST_F(FrmCompactTest, WindowLayerMisusedInTheLoadReachesTheTestUntold) {
+    m->ui().failNextChange(platform::sim::ControlKind::Shape, testsupport::windowLayerMisuse());
+    EXPECT_THROW(form().Show(), std::logic_error);
+    EXPECT_TRUE(m->dialogs().boxes().empty());
 }
 
 TEST_F(FrmCompactTest, ProgressBarStopsFourPixelsShortOfTheBandsEnd) {

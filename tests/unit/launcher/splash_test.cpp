@@ -19,6 +19,7 @@
 #include "platform/sim/profile.h"
 #include "platform/sim/shell.h"
 #include "platform/sim/ui.h"
+#include "support/failure_kinds.h"
 #include "unit/launcher/launch_world.h"
 
 namespace orv::launcher {
@@ -26,11 +27,35 @@ namespace {
 
 using platform::answer::kOk;
 using platform::sim::RegionShape;
+using platform::sim::SimMessage;
+using platform::sim::SimUi;
 
 const std::string kLastCompacted = "LastCompacted";
 
 class Splash : public ::testing::Test, protected testsupport::LaunchWorld {
   protected:
+    // The window is gone, and its destruction reached its own procedure only: the
+    // procedure that had been put in its place was taken away before.
+    ::testing::AssertionResult destroyedWithItsOwnProcedure(platform::WindowHandle window) {
+        if (ui().exists(window)) {
+            return ::testing::AssertionFailure() << "the window still exists";
+        }
+        int destroys = 0;
+        for (const SimMessage& message : ui().messages()) {
+            if (message.window != window || message.message != platform::wm::kDestroy) {
+                continue;
+            }
+            if (message.procedure != SimUi::kSystemProcedure) {
+                return ::testing::AssertionFailure()
+                       << "the window was destroyed with another procedure in its place";
+            }
+            ++destroys;
+        }
+        if (destroys != 1) {
+            return ::testing::AssertionFailure() << destroys << " destructions";
+        }
+        return ::testing::AssertionSuccess();
+    }
     platform::sim::SimUi& ui() { return m->ui(); }
     const platform::sim::SimControl& state(const forms::Control& control) {
         return ui().control(control.handle());
@@ -416,6 +441,58 @@ TEST_F(Splash, FrontEndHeldForAMomentIsWaitedForAndALastingHoldFails) {
     }
 }
 
+TEST_F(Splash, FailureOfAnyKindInTheLaunchIsToldAndLeavesNothingToKeepTheProcessAlive) {
+    for (const testsupport::FailureKind& kind : testsupport::failureKinds()) {
+        SCOPED_TRACE(kind.what);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        // The launch's last step: the shutdown timer cannot be started.
+        w.m->ui().failNextChange(platform::sim::ControlKind::Timer, kind.failure);
+        w.m->dialogs().expectBox("Fatal Error", kOk);
+        Main();
+
+        ASSERT_EQ(w.m->dialogs().boxes().size(), 1u);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].text, kind.told);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].style, 4112u);
+        EXPECT_FALSE(frmSplash().isLoaded());
+        EXPECT_TRUE(w.m->ui().windows().empty());
+        EXPECT_EQ(w.m->gdi().windowRegionCount(), 0);
+        EXPECT_NO_THROW(forms::runUntilAllFormsUnloaded());
+        // Microsoft Access had been started, and runs on.
+        EXPECT_EQ(w.access.runs().size(), 1u);
+    }
+}
+
+TEST_F(Splash, TestScriptFailureInTheLaunchReachesTheTestUntold) {
+    struct Row {
+        const char* what;
+        std::function<void(LaunchWorld&)> breakIt;
+        std::vector<std::string> boxes;  // the titles of the boxes shown on the way
+    };
+    const std::vector<Row> rows{
+        {"a box the test did not script",
+         [](LaunchWorld& w) {
+             ASSERT_TRUE(w.m->registry().deleteKey(platform::kHkeyLocalMachine,
+                                                   "Software\\Microsoft\\Office"));
+         },
+         {"Microsoft Access Not Found"}},
+        {"the window layer misused",
+         [](LaunchWorld& w) {
+             w.m->ui().failNextChange(platform::sim::ControlKind::Timer,
+                                      testsupport::windowLayerMisuse());
+         },
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        row.breakIt(w);
+        EXPECT_THROW(Main(), std::logic_error);
+        EXPECT_EQ(w.boxTitles(), row.boxes);
+    }
+}
+
 TEST_F(Splash, FrontEndRefreshedFromAReadOnlyServerFileCanBeRefreshedAgain) {
     clientRun();
     setCompacted("01/12/2026", "01/11/2026");
@@ -490,20 +567,57 @@ TEST_F(Splash, HoldSplashClosesWhenTheApplicationLosesActivation) {
     Main();
     ASSERT_TRUE(frmSplash().isLoaded());
     const platform::WindowHandle window = frmSplash().hWnd();
-    // Coming back to the application, or other messages, leave it up.
-    ui().activateApp();
-    EXPECT_TRUE(frmSplash().isLoaded());
+    const platform::ProcedureRef hook = ui().window(window).procedure;
+    ASSERT_NE(hook, SimUi::kSystemProcedure);
 
+    // Every other message goes on, as it came, to the window's own procedure, and the
+    // splash stays.
+    struct Row {
+        const char* what;
+        uint32_t message;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+    };
+    const std::vector<Row> rows{
+        {"the application comes back", platform::wm::kActivateApp, 1, 0x2A},
+        {"the window is activated", platform::wm::kActivate, 1, 0x77},
+        {"a message the splash has no use for", 0x000F, 3, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t before = ui().messages().size();
+        (void)SplashWindowProc(window, row.message, row.wParam, row.lParam);
+        EXPECT_EQ(std::vector<SimMessage>(ui().messages().begin() + before, ui().messages().end()),
+                  (std::vector<SimMessage>{
+                      {window, row.message, row.wParam, row.lParam, SimUi::kSystemProcedure}}));
+        EXPECT_TRUE(frmSplash().isLoaded());
+    }
+
+    const size_t before = ui().messages().size();
     ui().deactivateApp();
     EXPECT_FALSE(frmSplash().isLoaded());
     EXPECT_FALSE(ui().exists(window));
-    // The deactivation went on to the window's own procedure after the hook saw it.
-    const auto& messages = ui().messages();
-    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const auto& message) {
-        return message.window == window && message.message == platform::wm::kActivateApp &&
-               message.wParam == 0;
-    }));
     EXPECT_TRUE(platform::processState().loadedWindows.empty());
+    const std::vector<SimMessage> seen(ui().messages().begin() + before, ui().messages().end());
+    const SimMessage deactivation{window, platform::wm::kActivateApp, 0, 0, hook};
+    const auto atHook = std::find(seen.begin(), seen.end(), deactivation);
+    ASSERT_NE(atHook, seen.end());
+    // After the hook saw it, the deactivation went on to the window's own procedure.
+    SimMessage passedOn = deactivation;
+    passedOn.procedure = SimUi::kSystemProcedure;
+    EXPECT_NE(std::find(atHook, seen.end(), passedOn), seen.end());
+    EXPECT_TRUE(destroyedWithItsOwnProcedure(window));
+}
+
+TEST_F(Splash, UnloadingTheHoldSplashGivesTheWindowItsOwnProcedureBack) {
+    clientRun("/H");
+    Main();
+    ASSERT_TRUE(frmSplash().isLoaded());
+    const platform::WindowHandle window = frmSplash().hWnd();
+    ASSERT_NE(ui().window(window).procedure, SimUi::kSystemProcedure);
+    ui().click(frmSplash().picSplash.handle());
+    EXPECT_FALSE(frmSplash().isLoaded());
+    EXPECT_TRUE(destroyedWithItsOwnProcedure(window));
 }
 
 }  // namespace

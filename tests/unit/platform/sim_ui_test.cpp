@@ -373,6 +373,14 @@ TEST_F(SimUiHookTest, ReplacedProcedureSeesDeactivationAndPassesItOn) {
     EXPECT_EQ(g_seen[0].message, wm::kActivateApp);
     EXPECT_EQ(g_seen[0].wParam, 0u);
     EXPECT_EQ(journal.events, (std::vector<std::string>{"app-inactive"}));
+    // Both calls are on record: the window's message to the procedure in its place, and
+    // the same message passed on to the window's own.
+    const ProcedureRef hook = ui().window(window).procedure;
+    ASSERT_GE(ui().messages().size(), 2u);
+    EXPECT_EQ(
+        std::vector<sim::SimMessage>(ui().messages().end() - 2, ui().messages().end()),
+        (std::vector<sim::SimMessage>{{window, wm::kActivateApp, 0, 0, hook},
+                                      {window, wm::kActivateApp, 0, 0, SimUi::kSystemProcedure}}));
 }
 
 TEST_F(SimUiHookTest, ProcedureThatKeepsAMessageStopsItAndRestoringEndsTheHook) {
@@ -386,6 +394,8 @@ TEST_F(SimUiHookTest, ProcedureThatKeepsAMessageStopsItAndRestoringEndsTheHook) 
     ui().processPendingMessages();
     EXPECT_TRUE(journal.events.empty());
     EXPECT_EQ(g_seen.size(), 1u);
+    // The window's own procedure never got it.
+    EXPECT_EQ(ui().messages().back().procedure, ui().window(window).procedure);
 
     const ProcedureRef hook = ui().restoreWindowProcedure(window, g_previous);
     EXPECT_TRUE(hook);
@@ -463,6 +473,21 @@ TEST_F(SimUiTest, WindowCreationCanBeMadeToFailOnce) {
     }
     EXPECT_TRUE(ui().windows().empty());
     EXPECT_NO_THROW(makeWindow());
+}
+
+TEST_F(SimUiTest, ChangeOfAKindOfControlCanBeMadeToFailOnceWithAnyFailure) {
+    const WindowHandle window = makeWindow();
+    const ControlId button = makeButton(window);
+    const ControlId timer = ui().createTimer(window, 0);
+    ui().failNextChange(sim::ControlKind::Timer, std::make_exception_ptr(42));
+
+    ui().setText(button, "Finish");  // another kind of control
+    EXPECT_EQ(ui().control(button).text, "Finish");
+    EXPECT_THROW(ui().setInterval(timer, 5000), int);
+    EXPECT_EQ(ui().control(timer).interval, 0u);
+    EXPECT_EQ(ui().control(timer).changes, 0);
+    ui().setInterval(timer, 5000);
+    EXPECT_EQ(ui().control(timer).interval, 5000u);
 }
 
 TEST_F(SimUiTest, HandlerFailuresAreKeptOrPassedOnByKind) {

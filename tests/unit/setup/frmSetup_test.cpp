@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/sim/system.h"
 #include "platform/sim/ui.h"
 #include "setup/frmSetup.h"
+#include "support/failure_kinds.h"
 #include "unit/setup/setup_world.h"
 
 namespace orv::setup {
@@ -246,6 +248,55 @@ TEST_F(SetupWindow, RunThatTheShellRefusesIsToldAndTheWindowGoesAllTheSame) {
     click(form().cmdRun);
     EXPECT_FALSE(form().isLoaded());
     EXPECT_EQ(dialogs().pendingBoxes(), 0u);
+}
+
+TEST_F(SetupWindow, FailureOfAnyKindInTheLoadIsToldAndUnloadsTheWindow) {
+    for (const testsupport::FailureKind& kind : testsupport::failureKinds()) {
+        SCOPED_TRACE(kind.what);
+        testing::SetupWorld w;
+        // The load cannot lay the progress bar onto its band.
+        w.m->ui().failNextChange(platform::sim::ControlKind::Shape, kind.failure);
+        w.m->dialogs().expectBox("Setup Error", kOk);
+        frmSetup().Show();
+
+        ASSERT_EQ(w.m->dialogs().boxes().size(), 1u);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].text, kind.told);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].style, testing::kCriticalStyle);
+        EXPECT_FALSE(frmSetup().isLoaded());
+        EXPECT_TRUE(w.m->ui().windows().empty());
+        EXPECT_TRUE(platform::processState().loadedWindows.empty());
+    }
+}
+
+TEST_F(SetupWindow, TestScriptFailureInTheLoadReachesTheTestUntold) {
+    struct Row {
+        const char* what;
+        int32_t launchMode;
+        std::function<void(testing::SetupWorld&)> breakIt;
+        std::vector<std::string> boxes;  // the titles of the boxes shown on the way
+    };
+    const std::vector<Row> rows{
+        {"a box the test did not script, in the install the load runs",
+         launcher::mode::kSetupInstallNow,
+         [](testing::SetupWorld& w) {
+             w.install.setSetting(w.install.serverSettings(), "Server", "Upgrade", "INPROGRESS");
+         },
+         {"Validation Warning"}},
+        {"the window layer misused",
+         launcher::mode::kSetup,
+         [](testing::SetupWorld& w) {
+             w.m->ui().failNextChange(platform::sim::ControlKind::Shape,
+                                      testsupport::windowLayerMisuse());
+         },
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing::SetupWorld w(row.launchMode);
+        row.breakIt(w);
+        EXPECT_THROW(frmSetup().Show(), std::logic_error);
+        EXPECT_EQ(w.boxTitles(), row.boxes);
+    }
 }
 
 TEST_F(SetupWindow, ProgressFillsTheBandLessFourPixels) {
