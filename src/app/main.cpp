@@ -2,6 +2,7 @@
 // the command line is read through the platform, so the standard entry serves.
 #include <exception>
 
+#include "forms/failure.h"
 #include "forms/runtime.h"
 #include "launcher/message_boxes.h"
 #include "launcher/modMain.h"
@@ -13,9 +14,10 @@ int main() {
         orv::launcher::Main();
         // The process lives on while a window is loaded.
         orv::forms::runUntilAllFormsUnloaded();
-    } catch (const std::exception& error) {
+    } catch (...) {
         // Only a fault of the program itself gets here; the user still hears of it.
-        orv::launcher::showCriticalBox(error.what(), "Fatal Error");
+        orv::launcher::showCriticalBox(
+            orv::forms::describeFailure(std::current_exception()).description, "Fatal Error");
         return 1;
     }
     return 0;

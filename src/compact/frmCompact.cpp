@@ -1,7 +1,5 @@
 #include "compact/frmCompact.h"
 
-#include <new>
-
 #include "compact/compact_database.h"
 #include "compact/compact_messages.h"
 #include "compact/database_list.h"
@@ -107,11 +105,9 @@ void FrmCompact::cmdRun_Click() {
     const Running guard(running_);
     try {
         run();
-    } catch (const RuntimeError& e) {
-        showFinishPage(runErrorDescription(e.number(), e.description()));
-    } catch (const std::bad_alloc&) {
-        const RuntimeError e(err::kOutOfMemory);
-        showFinishPage(runErrorDescription(e.number(), e.description()));
+    } catch (...) {
+        const forms::FailureReport failure = forms::caughtFailure();
+        showFinishPage(runErrorDescription(failure.number, failure.description));
     }
 }
 

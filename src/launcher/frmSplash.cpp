@@ -119,8 +119,8 @@ void FrmSplash::Form_Unload(bool& /*cancel*/) {
 bool FrmSplash::IsCompactScheduled() {
     try {
         return compactScheduled();
-    } catch (const RuntimeError& error) {
-        showCriticalBox(error.description(), kFatalErrorTitle);
+    } catch (...) {
+        showCriticalBox(forms::caughtFailure().description, kFatalErrorTitle);
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "launcher/start_up.h"
 
 #include "compact/frmCompact.h"
+#include "forms/failure.h"
 #include "launcher/access_command_lines.h"
 #include "launcher/access_detection.h"
 #include "launcher/frmSplash.h"
@@ -92,11 +93,12 @@ bool IsSetupName(std::string_view programBaseName) {
 void Main() {
     try {
         start();
-    } catch (const RuntimeError& error) {
+    } catch (...) {
+        const forms::FailureReport failure = forms::caughtFailure();
         unloadIfLoaded(compact::frmCompact());
         unloadIfLoaded(frmSplash());
         unloadIfLoaded(setup::frmSetup());
-        showCriticalBox(error.description(), "Fatal Error");
+        showCriticalBox(failure.description, "Fatal Error");
     }
 }
 

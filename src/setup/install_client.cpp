@@ -1,8 +1,8 @@
 #include "setup/install_client.h"
 
-#include <new>
 #include <string>
 
+#include "forms/failure.h"
 #include "forms/runtime.h"
 #include "forms/wait.h"
 #include "launcher/message_boxes.h"
@@ -218,10 +218,8 @@ void showSetupError(std::string_view description) {
 bool InstallClient(InstallWindow& window) {
     try {
         return Installation(window).run();
-    } catch (const RuntimeError& error) {
-        showSetupError(error.description());
-    } catch (const std::bad_alloc&) {
-        showSetupError(errorText(err::kOutOfMemory));
+    } catch (...) {
+        showSetupError(forms::caughtFailure().description);
     }
     return false;
 }

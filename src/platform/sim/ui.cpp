@@ -1,6 +1,7 @@
 #include "platform/sim/ui.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/sim/clock.h"
 #include "platform/sim/machine.h"
@@ -63,9 +64,7 @@ void PrintTo(const SimMessage& message, std::ostream* out) {
 
 WindowHandle SimUi::createWindow(const WindowSpec& spec, WindowEvents& sink) {
     if (nextCreateFailure_) {
-        RuntimeError failure = std::move(*nextCreateFailure_);
-        nextCreateFailure_.reset();
-        throw failure;
+        std::rethrow_exception(std::exchange(nextCreateFailure_, nullptr));
     }
     if (spec.client.width < 0 || spec.client.height < 0) {
         throw std::logic_error("negative window size");

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -182,8 +183,13 @@ class SimUi final : public Ui {
     // Runs the action when virtual time reaches atElapsedMs (SimClock::elapsedMilliseconds),
     // from the message loop or the next processing of pending messages.
     void schedule(uint64_t atElapsedMs, std::function<void()> action);
-    // The next createWindow throws this failure.
-    void failNextWindowCreation(RuntimeError failure) { nextCreateFailure_ = std::move(failure); }
+    // The next createWindow throws this failure, whatever its type.
+    void failNextWindowCreation(std::exception_ptr failure) {
+        nextCreateFailure_ = std::move(failure);
+    }
+    void failNextWindowCreation(RuntimeError failure) {
+        failNextWindowCreation(std::make_exception_ptr(std::move(failure)));
+    }
     // The next change the program makes to a control of this kind (its text, bounds,
     // visibility, enabled state, picture or timer interval) throws this failure, whatever
     // its type, and changes nothing.
@@ -226,7 +232,7 @@ class SimUi final : public Ui {
     std::multimap<uint64_t, std::function<void()>> scheduled_;
     std::vector<SimMessage> messages_;
     std::vector<RuntimeError> handlerErrors_;
-    std::optional<RuntimeError> nextCreateFailure_;
+    std::exception_ptr nextCreateFailure_;
     std::map<ControlKind, std::exception_ptr> nextChangeFailures_;
     WindowHandle nextWindow_ = 0x10000;
     std::uintptr_t nextControl_ = 1000;

@@ -565,6 +565,32 @@ TEST_F(FrmCompactTest, DiskFillingDuringTheRestorePointEndsTheRunBeforeAnyCompac
     EXPECT_EQ(lastCompacted(), std::nullopt);
 }
 
+TEST(FrmCompactRun, FailureOfAnyKindEndsTheRunOnTheFinishPage) {
+    for (const testsupport::FailureKind& kind : testsupport::failureKinds()) {
+        SCOPED_TRACE(kind.what);
+        CompactBench bench;
+        const FileTree before = bench.serverFiles();
+        frmCompact().Show();
+        // The run cannot show its first step.
+        bench.m->ui().failNextChange(platform::sim::ControlKind::Label, kind.failure);
+        bench.m->ui().click(frmCompact().cmdRun.handle());
+
+        const std::string description = frmCompact().lblDescriptionComplete.Caption();
+        EXPECT_TRUE(description.starts_with(
+            "Compact And Repair has failed to compact the Orvane 4 database.\r\n\r\n"))
+            << description;
+        EXPECT_TRUE(description.ends_with(" - " + kind.told)) << description;
+        EXPECT_TRUE(frmCompact().imgSetupComplete.Visible());
+        EXPECT_EQ(frmCompact().cmdCancel.Caption(), "Finish");
+        EXPECT_TRUE(frmCompact().cmdCancel.Enabled());
+        EXPECT_NE(forms::Screen().MousePointer(), forms::mousePointer::kHourglass);
+        EXPECT_TRUE(bench.m->dialogs().boxes().empty());
+        EXPECT_EQ(bench.serverFiles(), before);
+        EXPECT_TRUE(bench.access.runs().empty());
+        frmCompact().Unload();
+    }
+}
+
 TEST_F(FrmCompactTest, CloseBoxAndButtonsDoNothingWhileTheRunIsInProgress) {
     form().Show();
     m->ui().schedule(3000, [&] { m->ui().postClose(form().hWnd()); });

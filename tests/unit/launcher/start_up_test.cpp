@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/sim/shell.h"
 #include "platform/sim/ui.h"
 #include "setup/frmSetup.h"
+#include "support/failure_kinds.h"
 #include "unit/launcher/launch_world.h"
 
 namespace orv::launcher {
@@ -219,6 +221,32 @@ TEST_F(StartUp, ErrorWhileShowingAWindowUnloadsEveryWindowAndSaysFatalError) {
     EXPECT_TRUE(loaded().empty());
     EXPECT_TRUE(m->shell().starts().empty());
     forms::runUntilAllFormsUnloaded();
+}
+
+TEST(StartUpFailure, FailureOfAnyKindWhileShowingAWindowUnloadsEveryWindowAndIsTold) {
+    for (const testsupport::FailureKind& kind : testsupport::failureKinds()) {
+        SCOPED_TRACE(kind.what);
+        testsupport::LaunchWorld w;
+        w.clientRun();
+        setup::frmSetup().Show();
+        w.m->ui().failNextWindowCreation(kind.failure);
+        w.m->dialogs().expectBox("Fatal Error", kOk);
+        Main();
+        ASSERT_EQ(w.m->dialogs().boxes().size(), 1u);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].text, kind.told);
+        EXPECT_EQ(w.m->dialogs().boxes()[0].style, 4112u);
+        EXPECT_TRUE(platform::processState().loadedWindows.empty());
+        EXPECT_TRUE(w.m->shell().starts().empty());
+        EXPECT_NO_THROW(forms::runUntilAllFormsUnloaded());
+    }
+}
+
+TEST(StartUpFailure, TestScriptFailureWhileShowingAWindowReachesTheTestUntold) {
+    testsupport::LaunchWorld w;
+    w.clientRun();
+    w.m->ui().failNextWindowCreation(testsupport::windowLayerMisuse());
+    EXPECT_THROW(Main(), std::logic_error);
+    EXPECT_TRUE(w.m->dialogs().boxes().empty());
 }
 
 // ---- Bad input: the splash picture ----

@@ -21,6 +21,7 @@
 #include "platform/sim/shortcuts.h"
 #include "platform/sim/system.h"
 #include "setup/install_client.h"
+#include "support/failure_kinds.h"
 #include "unit/setup/setup_world.h"
 
 namespace orv::setup {
@@ -615,6 +616,29 @@ TEST_F(Install, FailedCopyLeavesNothingHalfWrittenAndNothingRegistered) {
         EXPECT_EQ(t.world.installedClients(), "PC7 PC8");
         EXPECT_FALSE(t.files().exists(t.mainShortcut()));
     }
+}
+
+TEST(InstallFailure, FailureOfAnyKindIsToldAsASetupErrorAndNothingIsRegistered) {
+    for (const testsupport::FailureKind& kind : testsupport::failureKinds()) {
+        SCOPED_TRACE(kind.what);
+        Installer t;
+        // Strikes once the copies have begun.
+        t.window.atProgress[50] = [&kind] { std::rethrow_exception(kind.failure); };
+        t.expectBox("Setup Error");
+        EXPECT_FALSE(t.installClient());
+        ASSERT_EQ(t.dialogs().boxes().size(), 1u);
+        EXPECT_EQ(t.lastBox().text, kind.told);
+        EXPECT_EQ(t.lastBox().style, kCriticalStyle);
+        EXPECT_EQ(t.world.installedClients(), "PC7 PC8");
+        EXPECT_FALSE(t.files().exists(t.mainShortcut()));
+    }
+}
+
+TEST(InstallFailure, TestScriptFailureReachesTheTestUntold) {
+    Installer t;
+    t.window.atProgress[50] = [] { std::rethrow_exception(testsupport::windowLayerMisuse()); };
+    EXPECT_THROW(t.installClient(), std::logic_error);
+    EXPECT_TRUE(t.dialogs().boxes().empty());
 }
 
 TEST(InstallOverHeldFile, ProgramCopyHeldForAMomentIsWaitedForAndALastingHoldFails) {
