@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -340,7 +341,6 @@ TEST_F(Win32SetupWindowTest, TheWorkingPageShowsTheBannerAndTheProgressBar) {
     form_.boxProgress.setVisible(true);
     form_.boxProgressBG.setVisible(true);
     form_.imgSetupComplete.setVisible(false);
-    form_.lblProgress.setCaption("Copying files...");
     platform::ui().processPendingMessages();
 
     EXPECT_TRUE(::IsWindowVisible(native(form_.imgSetup)));
@@ -352,14 +352,20 @@ TEST_F(Win32SetupWindowTest, TheWorkingPageShowsTheBannerAndTheProgressBar) {
     EXPECT_GT(pointsDrawnOver(banner, bannerPicture, designPlace({360, 150, 6135, 255})), 0)
         << "no title on the banner";
 
-    const Snapshot page(window_);
-    ASSERT_TRUE(page.taken());
+    // The task as designed; the step once the install writes one.
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    EXPECT_GT(pointsDrawnOn(page, face, designPlace({590, 1120, 6500, 255})), 0) << "no task";
-    EXPECT_GT(pointsDrawnOn(page, face, designPlace({590, 1380, 6500, 325})), 0) << "no step";
+    const Place task = designPlace({590, 1120, 6500, 255});
+    const Place step = designPlace({590, 1380, 6500, 325});
+    const Snapshot before(window_);
+    ASSERT_TRUE(before.taken());
+    EXPECT_GT(pointsDrawnOn(before, face, task), 0) << "no task";
+    EXPECT_EQ(pointsDrawnOn(before, face, step), 0) << "a step before any";
+    form_.lblProgress.setCaption("Copying files...");
+    platform::ui().processPendingMessages();
+    EXPECT_GT(pointsDrawnOn(Snapshot(window_), face, step), 0) << "the step is not shown";
 
-    // The band runs under the whole width; the fill stops 4 pixels short of the band's
-    // end at 100 and is gone again at 0.
+    // The band's border up to the window's right edge and the line below the band; the
+    // fill stops 4 pixels short of the band's end at 100 and is gone again at 0.
     const int bandTop = pixels(4485);
     const int middle = bandTop + pixels(160) / 2;
     const COLORREF fill = RGB(230, 139, 44);
