@@ -48,8 +48,11 @@ set_tests_properties(win32.contract PROPERTIES TIMEOUT 300)
 # Tests of the Windows backends' own rules and conversions.
 file(GLOB_RECURSE ORV_WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp)
 if(ORV_WIN32_TEST_SOURCES)
-  add_executable(orv_win32_tests ${ORV_WIN32_TEST_SOURCES} tests/contract/backend_win32.cpp)
-  target_include_directories(orv_win32_tests PRIVATE tests)
+  # With the program's icon and pictures, so that its windows load as in the program.
+  add_executable(orv_win32_tests ${ORV_WIN32_TEST_SOURCES} tests/contract/backend_win32.cpp
+                                 ${ORV_APP_RESOURCES})
+  target_include_directories(orv_win32_tests PRIVATE tests
+    $<$<COMPILE_LANGUAGE:RC>:${CMAKE_CURRENT_SOURCE_DIR}/resources>)
   target_link_libraries(orv_win32_tests PRIVATE orv_win32 GTest::gmock GTest::gtest
                                                 GTest::gtest_main)
   add_test(NAME win32.backends COMMAND orv_win32_tests)

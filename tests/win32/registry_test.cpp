@@ -15,6 +15,7 @@
 #include "platform/context.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "platform/win32/win32_support.h"
 
 namespace orv::platform {
 namespace {
@@ -157,6 +158,39 @@ TEST_F(Win32RegistryTest, KeysOpenFromBothRootsAndEnumerate) {
     ASSERT_EQ(registry().openKey(kHkeyLocalMachine, "Software", key::kRead, machine),
               status::kSuccess);
     EXPECT_EQ(registry().closeKey(machine), status::kSuccess);
+}
+
+// Other programs read and write these values with the system's own text: what the
+// backend writes is UTF-16 in the registry, and UTF-16 written by Windows reads as UTF-8.
+TEST_F(Win32RegistryTest, TextIsWindowsTextInTheRegistry) {
+    HKEY raw = nullptr;
+    ASSERT_EQ(
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, win32::toWide(path_).c_str(), 0, KEY_ALL_ACCESS, &raw),
+        ERROR_SUCCESS);
+    const std::string text("C:\\Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", 15);  // "C:\Café 日本"
+    const std::wstring wide(L"C:\\Caf\u00E9 \u65E5\u672C", 10);
+
+    set("Ours", regtype::kSz, text);
+    std::array<wchar_t, 32> stored{};
+    DWORD size = sizeof stored;
+    DWORD type = REG_NONE;
+    EXPECT_EQ(::RegQueryValueExW(raw, L"Ours", nullptr, &type,
+                                 reinterpret_cast<BYTE*>(stored.data()), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD{REG_SZ});
+    EXPECT_EQ(std::wstring(stored.data(), size / sizeof(wchar_t)), wide);
+
+    // As programs write it, the terminator counted.
+    EXPECT_EQ(
+        ::RegSetValueExW(raw, L"Theirs", 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+                         static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))),
+        ERROR_SUCCESS);
+    std::array<uint8_t, 32> read{};
+    uint32_t length = read.size();
+    EXPECT_EQ(registry().queryValue(key_, "Theirs", nullptr, read.data(), &length),
+              status::kSuccess);
+    EXPECT_EQ(std::string(read.begin(), read.begin() + length), text + '\0');
+    ::RegCloseKey(raw);
 }
 
 }  // namespace

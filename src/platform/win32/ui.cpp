@@ -487,6 +487,11 @@ void Win32Ui::handlerFailed(std::exception_ptr failure) {
 
 // ---- Lookups ------------------------------------------------------------------------------
 
+HWND Win32Ui::nativeWindow(ControlId control) {
+    return requireControl(control, {ControlKind::Button, ControlKind::PictureBox}, "nativeWindow")
+        .hwnd;
+}
+
 Surface& Win32Ui::requireTopLevel(WindowHandle window) {
     const auto it = live_.find(hwndOf(window));
     if (it == live_.end() || !it->second->topLevel) {

@@ -114,6 +114,11 @@ class Win32Ui final : public Ui {
     // Frees a destroyed surface once no call of its window procedure is under way.
     void release(Surface* surface);
 
+    // ---- For tests that read back what Windows shows -----------------------------------
+
+    // The window of a button or a picture box.
+    HWND nativeWindow(ControlId control);
+
   private:
     Surface& requireTopLevel(WindowHandle window);
     ControlRecord& requireControl(ControlId control);
