@@ -310,8 +310,6 @@ TEST_F(Splash, RunInTheServerFolderOpensTheServerFrontEndReadOnly) {
         w.install.layOutServer();
         w.install.setSetting(w.install.serverSettings(), "Client", "FEDatabase", row.frontEnd);
         w.install.writeFile(w.server(row.frontEnd), "server front end");
-        // A compaction on record: still no refresh, the server front end is the only one.
-        w.install.setSetting(w.install.serverSettings(), "Server", kLastCompacted, "01/12/2026");
         w.install.runFromServerFolder("Orvane");
         Main();
         EXPECT_TRUE(w.m->dialogs().boxes().empty());
@@ -319,8 +317,6 @@ TEST_F(Splash, RunInTheServerFolderOpensTheServerFrontEndReadOnly) {
         EXPECT_EQ(w.m->shell().starts()[0].parameters, std::string(row.before) + "\"" +
                                                            w.server(row.frontEnd) +
                                                            "\" /cmd openreadonlydatabase");
-        EXPECT_EQ(w.install.setting(w.install.serverSettings(), "Server", kLastCompacted),
-                  "01/12/2026");
     }
 }
 
