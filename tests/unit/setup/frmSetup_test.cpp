@@ -304,13 +304,19 @@ TEST_F(SetupWindow, ProgressFillsTheBandLessFourPixels) {
     struct Row {
         int32_t percent;
         int32_t width;
+        int32_t pixels;  // what the window was told, at 15 twips to the pixel
     };
-    for (const Row& row : std::vector<Row>{
-             {-5, 0}, {5, 372}, {50, 3720}, {100, 7440}, {250, 7440}, {0, 0}, {33, 2455}}) {
+    for (const Row& row : std::vector<Row>{{-5, 0, 0},
+                                           {5, 372, 25},
+                                           {50, 3720, 248},
+                                           {100, 7440, 496},
+                                           {250, 7440, 496},
+                                           {0, 0, 0},
+                                           {33, 2455, 164}}) {
         SCOPED_TRACE(row.percent);
         form().SetProgress(row.percent);
         EXPECT_EQ(form().boxProgress.Width(), row.width);
-        EXPECT_EQ(state(form().boxProgress).bounds.width, (row.width + 7) / 15);
+        EXPECT_EQ(state(form().boxProgress).bounds.width, row.pixels);
     }
     form().SetProgress(40);
     const int changes = state(form().boxProgress).changes;
