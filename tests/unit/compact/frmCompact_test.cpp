@@ -256,7 +256,8 @@ TEST_F(FrmCompactTest, WholeRunCompactsEveryDatabaseRecordsTheDateAndPrunesToFiv
     for (const char* name : {"Archive.zyv", "Orvane Data.accdb", "Orvane.accdb"}) {
         expected[name] = compacted(before.at(name));
     }
-    expected["Settings.ini"] = fx.read(fx.serverSettings());
+    // The date is added at the end of [Server], the file's last section.
+    expected["Settings.ini"] += "LastCompacted=09/12/2026\r\n";
     EXPECT_EQ(serverFilesOutsideRestore(), expected);
     EXPECT_EQ(lastCompacted(), "09/12/2026");
     // The launcher reads it as today, and a client that has not refreshed since does.
@@ -485,7 +486,9 @@ TEST_F(FrmCompactTest, OnlyACopyAccessWasSeenToVerifyAndThatIsNotEmptyReplacesAD
         for (const auto& [name, content] : row.leftBehind) {
             expected[name] = content;
         }
-        expected["Settings.ini"] = t.fx.read(t.fx.serverSettings());
+        if (row.recorded) {
+            expected["Settings.ini"] += "LastCompacted=09/12/2026\r\n";
+        }
         EXPECT_EQ(t.serverFilesOutsideRestore(), expected);
         if (row.recorded) {
             EXPECT_EQ(t.lastCompacted(), "09/12/2026");
