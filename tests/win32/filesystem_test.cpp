@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "contract/backend.h"
 #include "platform/context.h"
@@ -24,6 +25,16 @@ class Win32FileSystemTest : public ::testing::Test {
 
     std::string at(std::string_view name) const { return dir_ + "\\" + std::string(name); }
 };
+
+// A text in the system's code page, as the system itself converts it.
+std::string inSystemCodePage(std::wstring_view text) {
+    const int length = static_cast<int>(text.size());
+    const int needed =
+        ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(needed), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, bytes.data(), needed, nullptr, nullptr);
+    return bytes;
+}
 
 std::vector<std::string> namesOf(const std::vector<DirEntry>& entries) {
     std::vector<std::string> names;
@@ -219,7 +230,7 @@ TEST_F(Win32FileSystemTest, RemoveFolderRefusesAFolderWithEntries) {
 TEST_F(Win32FileSystemTest, AppendedTextIsInTheSystemCodePage) {
     // The log is read by the same single-byte tools as the settings files.
     fs_.appendText(at("app.log"), "Caf\xC3\xA9 \xE2\x82\xAC\r\n");  // "Café €" in UTF-8
-    EXPECT_EQ(fs_.readFile(at("app.log")), win32::toCodePage("Caf\xC3\xA9 \xE2\x82\xAC\r\n"));
+    EXPECT_EQ(fs_.readFile(at("app.log")), inSystemCodePage(L"Caf\u00E9 \u20AC\r\n"));
     if (::GetACP() == 1252) {
         EXPECT_EQ(fs_.readFile(at("app.log")), "Caf\xE9 \x80\r\n");
     }
