@@ -747,7 +747,13 @@ TEST_F(Install, InstallFolderFormedWithoutTheApplicationDataFolderIsRefused) {
     RecordingWindow rootless(machine().clock(), "\\Orvane");
     expectBox("Setup Error");
     EXPECT_FALSE(InstallClient(rootless));
-    EXPECT_FALSE(files().exists("C:\\Orvane"));
+    // Refused as such, before anything is begun; not left to fail on the folder's path.
+    ASSERT_EQ(dialogs().boxes().size(), 1u);
+    EXPECT_EQ(lastBox().text,
+              "Setup was unable to locate your application data folder, so the client "
+              "application cannot be installed.\r\n\r\nPlease make sure that your Windows user "
+              "profile is complete, then run Setup again.");
+    EXPECT_TRUE(rootless.journal.empty());
 }
 
 TEST_F(Install, FileNamesThatCannotBeInstalledAreRefusedAfterTheChecks) {
