@@ -4,6 +4,7 @@
 // messages; setting the interval restarts the count and 0 stops the timer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,13 @@ TEST(TimerContract, FiresNoEarlierThanItsIntervalAndThenEachInterval) {
     ui().runMessageLoop();
 
     ASSERT_EQ(log.at.size(), 3u);
-    // Windows' timers count in ticks of the system clock: allow one tick early.
-    EXPECT_GE(log.at[0] - started, 200 - 16);
-    EXPECT_GE(log.at[1] - log.at[0], 200 - 16);
-    EXPECT_GE(log.at[2] - log.at[1], 200 - 16);
+    // Windows' timers count in ticks of the system clock: allow one tick early. The timer
+    // keeps its own schedule from its start, so a message taken late is followed by one
+    // that comes sooner after it: each firing is measured from the start.
+    for (size_t i = 0; i < log.at.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(log.at[i] - started, static_cast<int64_t>(i + 1) * 200 - 16);
+    }
 }
 
 TEST(TimerContract, ASleepOverSeveralIntervalsGivesOneTimerMessage) {
