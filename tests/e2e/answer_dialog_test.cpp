@@ -18,7 +18,10 @@ namespace orv::e2e {
 namespace {
 
 std::string inQuotes(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 // Starts the helper (beside this test) with its arguments; it runs while the test shows

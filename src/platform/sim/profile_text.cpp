@@ -159,7 +159,9 @@ std::string appendSection(std::string_view text, std::string_view section, std::
     if (!out.empty() && !endsWithLineBreak(out)) {
         out += "\r\n";
     }
-    out += "[" + std::string(section) + "]\r\n";
+    out += '[';
+    out += section;
+    out += "]\r\n";
     out += keyLine(key, value);
     return out;
 }

@@ -9,16 +9,13 @@ namespace orv::launcher {
 namespace {
 
 TEST(TrustedLocationDate, TwelveHourClockWithTheLocalesSeparatorsAndDesignators) {
-    platform::LocaleInfo english;
-    platform::LocaleInfo german;
-    german.dateSeparator = ".";
-    german.timeSeparator = ":";
-    german.amDesignator = "vorm.";
-    german.pmDesignator = "nachm.";
-    platform::LocaleInfo finnish;
-    finnish.timeSeparator = ".";
-    finnish.amDesignator = "ap.";
-    finnish.pmDesignator = "ip.";
+    const platform::LocaleInfo english;
+    const platform::LocaleInfo german{.dateSeparator = ".",
+                                      .timeSeparator = ":",
+                                      .amDesignator = "vorm.",
+                                      .pmDesignator = "nachm."};
+    const platform::LocaleInfo finnish{
+        .timeSeparator = ".", .amDesignator = "ap.", .pmDesignator = "ip."};
 
     struct Row {
         platform::DateTime when;

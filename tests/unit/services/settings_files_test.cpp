@@ -116,7 +116,10 @@ TEST_F(SettingsFilesTest, WritesKeysAndNoValueRemovesThem) {
 TEST_F(SettingsFilesTest, AValueIsReadWholeSoARewriteKeepsEveryEntry) {
     std::string clients;
     for (int i = 1; i <= 60; ++i) {
-        clients += (i > 1 ? " " : "") + std::string("CLIENT-PC") + std::to_string(i);
+        if (i > 1) {
+            clients += ' ';
+        }
+        clients += "CLIENT-PC" + std::to_string(i);
     }
     ASSERT_GT(clients.size(), 254u);
     files().writeFile(kSettings, "[Server]\r\nInstalledClients=" + clients + "\r\n");
