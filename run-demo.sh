@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main job, on a fresh Debian machine: installs what it needs, builds the Windows
-# program, lays out a demonstration server folder, installs a client with the setup
-# wizard and starts it, under Wine, and leaves the screenshots and the logs in
-# build/demo/.
+# program as it ships (the Release build, build/windows-release/Pendrel 4.exe), lays out
+# a demonstration server folder, installs a client with the setup wizard and starts it,
+# under Wine, and leaves the screenshots and the logs in build/demo/.
 #
 #   ./run-demo.sh                        answers the wizard itself, on a virtual display
 #   DISPLAY=:0 ./run-demo.sh             the same on your own display, to watch
@@ -16,10 +16,11 @@ cd "$(dirname "$0")"
 
 jobs=${ORV_JOBS:-$(nproc)}
 demo="$PWD/build/demo"
+windows_build="$PWD/build/windows-release"
 
 # Inside the display: the demonstration itself.
 if [ "${1:-}" = "--in-display" ]; then
-  ORV_BUILD="$PWD/build/windows"
+  ORV_BUILD="$windows_build"
   ORV_WORK="$demo/work"
   ORV_SHOTS="$demo/screenshots"
   source tests/e2e/lib.sh
@@ -96,10 +97,10 @@ install_missing() {
 install_missing cmake ninja-build g++-mingw-w64-x86-64 googletest wine wine64 xvfb xauth \
   fonts-wine imagemagick
 
-echo "== building the Windows program"
-cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+echo "== building the Windows program (Release)"
+cmake -S . -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
-cmake --build build/windows -j "$jobs" --target orv_app orv_access_standin orv_answer_dialog
+cmake --build "$windows_build" -j "$jobs" --target orv_app orv_access_standin orv_answer_dialog
 
 rm -rf "$demo"
 mkdir -p "$demo"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test of the project on a Debian machine: the native unit and
-# contract tests, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the Windows build with its contract tests under Wine. Installs what it needs.
+# contract tests (Debug), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the native Release build with the benchmarks (its tests and
+# one short run of the benchmarks), and the Windows program in Release, the build that
+# ships, with its contract tests and the end-to-end scenarios under Wine. Installs what
+# it needs.
 #
 # ORV_JOBS sets the number of parallel build and test jobs (default: all cores).
 set -euo pipefail
@@ -27,20 +30,23 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The Windows build that ships, and that every Windows test runs on.
+windows_build=build/windows-release
+
 # The Windows tests, run inside one virtual display session (see windows_stage): the
 # contract and backend tests through ctest, then the end-to-end scenarios, each Wine step
 # with its own time limit.
 if [ "${1:-}" = "--windows-tests-in-display" ]; then
   stage_started=$SECONDS
-  ORV_BUILD="$PWD/build/windows"
+  ORV_BUILD="$PWD/$windows_build"
   source tests/e2e/lib.sh
   echo "== creating the Wine prefix"
   prepare_wine_prefix
   echo "== Windows tests under Wine (prefix ready after $((SECONDS - stage_started)) s)"
   status=0
-  timeout 900 ctest --test-dir build/windows -j "$jobs" --output-on-failure || status=$?
+  timeout 900 ctest --test-dir "$windows_build" -j "$jobs" --output-on-failure || status=$?
   echo "== Windows tests done after $((SECONDS - stage_started)) s"
-  timeout 900 tests/e2e/run-scenarios.sh build/windows || status=1
+  timeout 900 tests/e2e/run-scenarios.sh "$windows_build" || status=1
   timeout 60 wineserver -k || true
   echo "== Wine stage: $((SECONDS - stage_started)) s"
   exit "$status"
@@ -58,11 +64,19 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize -j "$jobs" --output-on-failure
 
-echo "== Windows build"
+# The README's benchmark command builds this folder: building it here keeps it working.
+echo "== native Release build with the benchmarks, its tests and one short benchmark run"
+cmake -S . -B build/native-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORV_BENCH=ON
+cmake --build build/native-release -j "$jobs"
+ctest --test-dir build/native-release -j "$jobs" --output-on-failure
+build/native-release/orv_bench --benchmark_min_time=0.01
+
+# The program as it ships; the same build holds the copies that tools/bench-wine.sh times.
+echo "== Windows build (Release)"
 install_missing g++-mingw-w64-x86-64 wine wine64 xvfb xauth fonts-wine googletest imagemagick binutils
-cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-cmake --build build/windows -j "$jobs"
+cmake --build "$windows_build" -j "$jobs"
 
 # A fresh Wine prefix for every run.
 export WINEPREFIX="$PWD/build/wine-prefix"

@@ -3,7 +3,7 @@
 # Microsoft Access registered as an installed Access and every message box, wizard page
 # and the folder picker answered by tests/e2e/tools/answer_dialog.cpp, as a user would.
 #
-#   tests/e2e/run-scenarios.sh [BUILD-DIR]      (default build/windows)
+#   tests/e2e/run-scenarios.sh [BUILD-DIR]      (default build/windows-release)
 #
 # Runs inside a display (run-tests.sh gives it Xvfb) with WINEPREFIX set to a prefix made
 # by wineboot. Screenshots go to build/screenshots (ORV_SHOTS), the logs of the run to
@@ -13,7 +13,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1
 
-ORV_BUILD="$(realpath "${1:-build/windows}")"
+ORV_BUILD="$(realpath "${1:-build/windows-release}")"
 ORV_SHOTS="$(realpath -m "${ORV_SHOTS:-build/screenshots}")"
 ORV_LOGS="$(realpath -m build/e2e-logs)"
 ORV_WORK="$(realpath -m build/e2e-work)"
