@@ -98,8 +98,10 @@ install_missing cmake ninja-build g++-mingw-w64-x86-64 googletest wine wine64 xv
   fonts-wine imagemagick
 
 echo "== building the Windows program (Release)"
+# (--no-warn-unused-cli: a folder configured before, by run-tests.sh say, has no use for
+# the toolchain file again.)
 cmake -S . -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake --no-warn-unused-cli >/dev/null
 cmake --build "$windows_build" -j "$jobs" --target orv_app orv_access_standin orv_answer_dialog
 
 rm -rf "$demo"
