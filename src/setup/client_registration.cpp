@@ -10,7 +10,6 @@
 #include "launcher/settings_keys.h"
 #include "platform/error.h"
 #include "services/modZYVAPI.h"
-#include "setup/file_steps.h"
 #include "setup/setup_texts.h"
 
 namespace orv::setup {
@@ -22,11 +21,8 @@ constexpr int kWrites = 2;
 constexpr uint32_t kRereadPauseMs = 500;
 
 // The list from a read of the whole file that worked; no value when the file is missing
-// or could not be read, also when its read failed after the test had passed.
+// or could not be read (the checked read reads the whole file first).
 std::optional<OptText> readInstalledClients(std::string_view serverSettingsFile) {
-    if (!readableFile(serverSettingsFile)) {
-        return std::nullopt;
-    }
     try {
         return winGetINISettingChecked(serverSettingsFile, launcher::ini::kServer,
                                        launcher::ini::kInstalledClients);

@@ -34,15 +34,6 @@ bool isFolder(std::string_view path) {
     return entry && entry->isFolder();
 }
 
-Status readableFile(std::string_view path) {
-    try {
-        (void)platform::files().readFile(path);
-        return Status::ok();
-    } catch (const RuntimeError& error) {
-        return error;
-    }
-}
-
 std::string_view fileNameOf(std::string_view path) {
     const size_t separator = path.rfind('\\');
     return separator == std::string_view::npos ? path : path.substr(separator + 1);

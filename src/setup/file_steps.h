@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error.h"
-
 namespace orv::setup {
 
 // Whether a file (not a folder) is at the path, taken literally (no wildcards). Any
@@ -14,12 +12,6 @@ namespace orv::setup {
 bool isFile(std::string_view path);
 // Whether a folder (not a file) is at the path, taken literally.
 bool isFolder(std::string_view path);
-
-// Whether the whole file can be read now: ok, or why not (missing, a folder in its place,
-// held open by another computer without sharing, denied, a read cut short). A settings
-// file is tested so before a value is taken from it, since one that cannot be read reads
-// as a file without the key.
-Status readableFile(std::string_view path);
 
 // The text after the last "\" of a path (all of it when there is none).
 std::string_view fileNameOf(std::string_view path);

@@ -4,7 +4,6 @@
 
 #include "launcher/message_boxes.h"
 #include "launcher/settings_keys.h"
-#include "platform/error.h"
 #include "services/modZYVAPI.h"
 #include "setup/file_steps.h"
 #include "setup/setup_texts.h"
@@ -17,10 +16,8 @@ bool MergeClientSettings(std::string_view serverSettingsFile, std::string_view i
         copyWholeFile(serverSettingsFile, clientFile);
         return true;
     }
-    // A client copy that cannot be read must not pass for one without an Offline value.
-    if (const Status readable = readableFile(clientFile); !readable) {
-        throw readable.error();
-    }
+    // A client copy that cannot be read must not pass for one without an Offline value: the
+    // checked read fails for it rather than giving no value.
     const OptText keep =
         winGetINISettingChecked(clientFile, launcher::ini::kClient, launcher::ini::kOffline);
     const std::string merged = makePartnerCopy(serverSettingsFile, clientFile);
