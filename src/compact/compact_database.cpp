@@ -69,12 +69,33 @@ void deleteIfThere(const std::string& path) {
     }
 }
 
-// How one compaction ended: its result, the box to show (none when empty) and whether
-// the working files are to be removed (never while Access may still hold them).
+// Removes a working file that nothing depends on any more; a failure is logged alone, as
+// it changes nothing the user was told.
+void removeLeftover(const std::string& path) {
+    try {
+        deleteIfThere(path);
+    } catch (const RuntimeError& e) {
+        sysLogError(kFrameworkTitle, "CompactDatabase", e.number(), e.description(), false);
+    }
+}
+
+// What is removed once the user has been told how a compaction ended.
+enum class CleanUp {
+    Nothing,
+    // The temporary copy, the error log and the replacement: their failure to go reaches
+    // the caller.
+    WorkingFiles,
+    // The replacement alone, which Access never opens, while Access may still hold the
+    // temporary copy: a failure to remove it is logged and changes nothing.
+    Replacement,
+};
+
+// How one compaction ended: its result, the box to show (none when empty) and what is to
+// be removed after it (never what Access may still hold).
 struct Verdict {
     CompactResult result = CompactResult::Failed;
     std::string message;
-    bool removeWorkingFiles = false;
+    CleanUp cleanUp = CleanUp::Nothing;
 };
 
 class Compaction {
@@ -91,10 +112,10 @@ class Compaction {
     Verdict replaceDatabase();
 
     Verdict failed(std::string message) const {
-        return Verdict{CompactResult::Failed, std::move(message), true};
+        return Verdict{CompactResult::Failed, std::move(message), CleanUp::WorkingFiles};
     }
-    Verdict stopped(std::string message) const {
-        return Verdict{CompactResult::FailedStopRun, std::move(message), false};
+    Verdict stopped(std::string message, CleanUp cleanUp = CleanUp::Nothing) const {
+        return Verdict{CompactResult::FailedStopRun, std::move(message), cleanUp};
     }
     bool copyLocked() const { return launcher::IsDatabaseInUse(work_.temporaryCopy); }
     std::string accessTimedOutText() const {
@@ -119,17 +140,24 @@ CompactResult Compaction::run() {
         forms::DoEvents();
         launcher::showCriticalBox(verdict.message, kCompactionFailedTitle);
     }
-    // Only after the user has been told: a failure to remove them reaches the run's own
-    // handler, and must not hide the failure that made them useless.
-    if (verdict.removeWorkingFiles) {
-        removeWorkingFiles();
+    // Only after the user has been told: a failure to remove them must not hide the
+    // failure that made them useless.
+    switch (verdict.cleanUp) {
+        case CleanUp::Nothing:
+            break;
+        case CleanUp::WorkingFiles:
+            removeWorkingFiles();  // a failure here reaches the run's own handler
+            break;
+        case CleanUp::Replacement:
+            removeLeftover(work_.replacement);
+            break;
     }
     return verdict.result;
 }
 
 Verdict Compaction::throughAccess() {
     if (launcher::IsDatabaseInUse(database_)) {
-        return Verdict{CompactResult::Failed, databaseInUse(database_), false};
+        return Verdict{CompactResult::Failed, databaseInUse(database_), CleanUp::Nothing};
     }
     if (copyLocked()) {
         return stopped(temporaryCopyInUse(database_, work_.temporaryCopy));
@@ -223,10 +251,10 @@ Verdict Compaction::replaceDatabase() {
     if (stampOf(work_.replacement).size != stampOf(work_.temporaryCopy).size) {
         throw RuntimeError(err::kDeviceIoError, "The compacted copy could not be copied whole.");
     }
-    // Nothing may have changed while the copy was made.
+    // Nothing may have changed while the copy was made. Access has the temporary copy
+    // open again: the run stops, and only the replacement goes, after the box.
     if (copyLocked()) {
-        deleteIfThere(work_.replacement);
-        return stopped(temporaryCopyInUse(database_, work_.temporaryCopy));
+        return stopped(temporaryCopyInUse(database_, work_.temporaryCopy), CleanUp::Replacement);
     }
     if (winFileExists(work_.errorLog)) {
         return failed(verificationFailed(database_));
@@ -245,13 +273,9 @@ Verdict Compaction::replaceDatabase() {
 
     // The database is the verified copy now: a temporary copy that stays behind is only
     // a leftover, which the next run replaces.
-    try {
-        deleteIfThere(work_.temporaryCopy);
-    } catch (const RuntimeError& e) {
-        sysLogError(kFrameworkTitle, "CompactDatabase", e.number(), e.description(), false);
-    }
+    removeLeftover(work_.temporaryCopy);
     forms::pauseProcessingMessages(kPauseAfterCopyMs);
-    return Verdict{CompactResult::Compacted, {}, false};
+    return Verdict{CompactResult::Compacted, {}, CleanUp::Nothing};
 }
 
 void Compaction::removeWorkingFiles() const {

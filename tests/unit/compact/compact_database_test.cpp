@@ -171,6 +171,24 @@ const std::string kNotSeen =
     "If Microsoft Access is set to open databases exclusively, it keeps no lock file; change "
     "its default open mode to Shared, then run Compact And Repair again.";
 
+const std::string kCopyInUse =
+    "Unable to compact the " + kPath +
+    " database as its temporary copy S:\\Apps\\Orvane\\_tmp.accdb is still in use by "
+    "Microsoft Access. The database has not been changed, and the compaction has been "
+    "stopped.\r\n\r\nPlease ensure that Microsoft Access has finished with the "
+    "temporary copy before attempting a database compaction.";
+
+// Access opens the temporary copy again while its compacted content is copied beside the
+// database: a user keeps the database open from the verification on, and closes it at
+// the moment Access opens the copy, so that the copy back starts at the next test.
+void reopenCopyDuringTheCopyBack(DatabaseBench& t) {
+    t.at(9000, [&t] { t.fx.writeFile(t.inServer("Orvane Data.laccdb"), "PC9"); });
+    t.at(14000, [&t] {
+        t.fx.removeFile(t.inServer("Orvane Data.laccdb"));
+        t.fx.writeFile(t.copyLock(), "PC7");
+    });
+}
+
 std::vector<FailureRow> failureRows() {
     return {
         {"database open",
@@ -243,6 +261,21 @@ std::vector<FailureRow> failureRows() {
              "of this database has been cancelled.",
          {},
          1},
+        {"Access holds the copy briefly between two tests and leaves it unchanged",
+         [](DatabaseBench& t) {
+             // Seen only by a look between the tests: the lock lives from 1000 to 1500 ms
+             // after the start, and the first test comes at 5000 ms.
+             t.access.scriptNextStart(
+                 {.lockAfterMilliseconds = 1000, .closesAfterMilliseconds = 500});
+             t.m->files().failAlways(FileOp::Write, t.copy(), RuntimeError(err::kDiskFull));
+         },
+         CompactResult::Failed,
+         {"Compaction Failed"},
+         "Microsoft Access closed the temporary copy of the " + kPath +
+             " database without compacting it. The database has not been changed. Compaction "
+             "of this database has been cancelled.",
+         {},
+         1},
         {"Access never creates its lock and does nothing",
          [](DatabaseBench& t) {
              t.access.scriptNextStart({.createsLock = false, .closesAfterMilliseconds = {}});
@@ -305,13 +338,27 @@ std::vector<FailureRow> failureRows() {
          [](DatabaseBench& t) { t.fx.writeFile(t.copyLock(), "PC7"); },
          CompactResult::FailedStopRun,
          {"Compaction Failed"},
-         "Unable to compact the " + kPath +
-             " database as its temporary copy S:\\Apps\\Orvane\\_tmp.accdb is still in use by "
-             "Microsoft Access. The database has not been changed, and the compaction has been "
-             "stopped.\r\n\r\nPlease ensure that Microsoft Access has finished with the "
-             "temporary copy before attempting a database compaction.",
+         kCopyInUse,
          {},
          0},
+        {"Access opens the temporary copy again while it is copied back",
+         reopenCopyDuringTheCopyBack,
+         CompactResult::FailedStopRun,
+         {"Compaction Failed"},
+         kCopyInUse,
+         {"_tmp.accdb", "_tmp.laccdb"},
+         2},
+        {"Access opens the temporary copy again and its copy cannot be removed",
+         [](DatabaseBench& t) {
+             reopenCopyDuringTheCopyBack(t);
+             t.m->files().failNext(FileOp::DeleteFile, t.inServer("_tmp.new"),
+                                   RuntimeError(err::kPermissionDenied));
+         },
+         CompactResult::FailedStopRun,
+         {"Compaction Failed"},
+         kCopyInUse,
+         {"_tmp.accdb", "_tmp.laccdb", "_tmp.new"},
+         2},
         {"the disk fills while the temporary copy is made",
          [](DatabaseBench& t) { t.m->files().setCapacity("S:", t.m->files().usedBytes("S:") + 3); },
          CompactResult::Failed,
@@ -468,6 +515,40 @@ TEST_F(CompactDatabaseTest, AFailedCleanUpReachesTheCallerAfterTheFailureWasTold
     EXPECT_EQ(boxTexts()[0], "There was an error while attempting to compact the " + kPath +
                                  " database. Compaction of this database has been cancelled.");
     EXPECT_EQ(fx.read(backEnd()), kBackEndContent);
+}
+
+// Access has the temporary copy open again: the stop is told, and only then is the new
+// copy removed; a removal that fails is logged and the run still stops.
+TEST_F(CompactDatabaseTest, AStopDuringTheCopyBackIsToldBeforeTheNewCopyIsRemoved) {
+    for (const bool removalFails : {false, true}) {
+        SCOPED_TRACE(removalFails ? "the new copy cannot be removed" : "the new copy goes");
+        DatabaseBench t;
+        reopenCopyDuringTheCopyBack(t);
+        if (removalFails) {
+            t.m->files().failNext(FileOp::DeleteFile, t.inServer("_tmp.new"),
+                                  RuntimeError(err::kPermissionDenied));
+        }
+        const std::string log = "C:\\Program\\Orvane.log";  // beside the program
+        bool newCopyAtTheBox = false;
+        t.m->dialogs().expectBox("Compaction Failed", platform::answer::kOk,
+                                 [&] { newCopyAtTheBox = t.exists(t.inServer("_tmp.new")); });
+
+        EXPECT_EQ(CompactDatabase(t.backEnd()), CompactResult::FailedStopRun);
+
+        EXPECT_EQ(t.boxTexts(), std::vector<std::string>{kCopyInUse});
+        EXPECT_TRUE(newCopyAtTheBox);
+        EXPECT_EQ(t.exists(t.inServer("_tmp.new")), removalFails);
+        EXPECT_TRUE(t.exists(t.copy()));
+        EXPECT_EQ(t.fx.read(t.backEnd()), kBackEndContent);
+        if (removalFails) {
+            // At the copy back, 15 s after the start at 14:05:07.
+            EXPECT_EQ(t.fx.read(log),
+                      "09/12/26 14:05:22.000\tPC1\tRun-Time Error\tCalvarine 2:CompactDatabase\t70"
+                      "\tPermission denied\r\n");
+        } else {
+            EXPECT_FALSE(t.exists(log));
+        }
+    }
 }
 
 TEST_F(CompactDatabaseTest, EveryLockWaitEndsAtItsBound) {
