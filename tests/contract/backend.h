@@ -31,6 +31,9 @@ class Backend {
     // Makes a link at the free path `link` to the existing folder `target`, both in the
     // scratch folder.
     virtual FolderLink makeFolderLink(const std::string& link, const std::string& target) = 0;
+    // Gives the existing folder the reparse-point mark of a kind that is no link, as a
+    // cloud-sync client's placeholder folder has; false where this file system cannot.
+    virtual bool makePlaceholderFolder(const std::string& folder) = 0;
 };
 
 std::unique_ptr<Backend> makeBackend();

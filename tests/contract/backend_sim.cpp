@@ -19,6 +19,10 @@ class SimBackend final : public Backend {
         machine_->files().createFolderLink(link);
         return FolderLink::Link;
     }
+    bool makePlaceholderFolder(const std::string& folder) override {
+        machine_->files().markAsPlaceholder(folder);
+        return true;
+    }
 
   private:
     static constexpr const char* kScratch = "C:\\Scratch";

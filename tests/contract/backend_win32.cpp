@@ -166,6 +166,9 @@ class Win32Backend final : public Backend {
         hostLinks_.push_back({toWide(link), toWide(hostLink)});
         return FolderLink::HostLinkUnderWine;
     }
+    // A placeholder belongs to a cloud-sync client's file-system driver, which neither a
+    // test machine nor Wine has.
+    bool makePlaceholderFolder(const std::string&) override { return false; }
 
   private:
     platform::win32::ScopedWin32Machine machine_;

@@ -230,16 +230,27 @@ std::map<std::string, std::string> filesBelow(const std::string& folder) {
 
 // The pruning of restore points and the removal of old folders delete folder trees: a
 // folder that is a link, given to the deletion or found in the tree, goes as a link and
-// what it points at stays whole.
+// what it points at stays whole; a folder that is a reparse point of another kind (a
+// cloud-sync placeholder) is emptied and removed like any other.
 TEST_F(PathsContract, TreeDeletionRemovesLinksAndNeverFollowsThem) {
+    enum class Mark { Link, Placeholder };
+    struct Marked {
+        Mark mark;
+        std::string path;  // below the row's folder
+    };
     struct Row {
         const char* what;
-        std::string link;     // below the row's folder
-        std::string deleted;  // below the row's folder
+        std::vector<Marked> marks;  // made in this order
+        std::string deleted;        // below the row's folder
     };
     const std::vector<Row> rows{
-        {"a link given to the deletion", "Link", "Link"},
-        {"a link inside the tree", "Tree\\Link", "Tree"},
+        {"a link given to the deletion", {{Mark::Link, "Link"}}, "Link"},
+        {"a link inside the tree", {{Mark::Link, "Tree\\Link"}}, "Tree"},
+        {"a placeholder given to the deletion", {{Mark::Placeholder, "Tree"}}, "Tree"},
+        {"a placeholder inside the tree", {{Mark::Placeholder, "Tree\\Sub"}}, "Tree"},
+        {"a link inside a placeholder",
+         {{Mark::Placeholder, "Tree"}, {Mark::Link, "Tree\\Sub\\Link"}},
+         "Tree"},
     };
     int number = 0;
     for (const Row& row : rows) {
@@ -254,16 +265,32 @@ TEST_F(PathsContract, TreeDeletionRemovesLinksAndNeverFollowsThem) {
         files().setAttributes(target + "\\Sub\\kept.txt", platform::kAttrReadOnly);
         files().createFolder(folder + "\\Tree");
         files().writeFile(folder + "\\Tree\\a.txt", "a");
+        files().createFolder(folder + "\\Tree\\Sub");
+        files().writeFile(folder + "\\Tree\\Sub\\b.accdb", "b");
+        files().setAttributes(folder + "\\Tree\\Sub\\b.accdb", platform::kAttrReadOnly);
         const std::map<std::string, std::string> before = filesBelow(target);
 
-        const FolderLink made = backend_->makeFolderLink(folder + "\\" + row.link, target);
-        if (made == FolderLink::None) {
-            GTEST_SKIP() << "this file system makes no folder links";
+        bool hostLink = false;
+        bool made = true;
+        for (const Marked& marked : row.marks) {
+            const std::string path = folder + "\\" + marked.path;
+            if (marked.mark == Mark::Placeholder) {
+                made = made && backend_->makePlaceholderFolder(path);
+                continue;
+            }
+            const FolderLink link = backend_->makeFolderLink(path, target);
+            made = made && link != FolderLink::None;
+            hostLink = hostLink || link == FolderLink::HostLinkUnderWine;
         }
-        const std::optional<DirEntry> link = files().stat(folder + "\\" + row.link);
-        ASSERT_TRUE(link.has_value());
-        EXPECT_TRUE(link->isFolder());
-        EXPECT_NE(link->attributes & platform::kAttrReparsePoint, 0u);
+        if (!made) {
+            continue;  // this file system makes no such folder
+        }
+        for (const Marked& marked : row.marks) {
+            const std::optional<DirEntry> entry = files().stat(folder + "\\" + marked.path);
+            ASSERT_TRUE(entry.has_value()) << marked.path;
+            EXPECT_TRUE(entry->isFolder());
+            EXPECT_NE(entry->attributes & platform::kAttrReparsePoint, 0u);
+        }
 
         const int32_t failure =
             failureOf([&] { files().deleteFolderTree(folder + "\\" + row.deleted, true); });
@@ -272,7 +299,7 @@ TEST_F(PathsContract, TreeDeletionRemovesLinksAndNeverFollowsThem) {
         EXPECT_EQ(filesBelow(target), before);
         EXPECT_NE(files().stat(target + "\\Sub\\kept.txt")->attributes & platform::kAttrReadOnly,
                   0u);
-        if (made == FolderLink::HostLinkUnderWine) {
+        if (hostLink) {
             continue;  // Wine cannot remove the host's link while its target holds files
         }
         EXPECT_EQ(failure, 0);

@@ -12,6 +12,7 @@
 #include "platform/context.h"
 #include "platform/error.h"
 #include "platform/filesystem.h"
+#include "platform/win32/filesystem.h"
 #include "platform/win32/win32_support.h"
 
 namespace orv::platform {
@@ -162,6 +163,60 @@ TEST_F(Win32FileSystemTest, ForcedTreeDeleteRemovesReadOnlyEntries) {
     } catch (const RuntimeError& e) {
         EXPECT_EQ(e.number(), err::kPathNotFound);
     }
+}
+
+// Deletion never enters a link; every other folder, reparse point or not, it empties.
+TEST(FolderLinkRule, OnlyAReparsePointThatStandsForAnotherNameIsALink) {
+    struct Row {
+        const char* what;
+        DWORD attributes;
+        DWORD tag;
+        bool link;
+    };
+    constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
+    constexpr DWORD kReparse = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    const std::array rows{
+        Row{"a plain folder", kFolder, 0, false},
+        Row{"a plain folder, a tag left in the field", kFolder, IO_REPARSE_TAG_SYMLINK, false},
+        Row{"a junction or mount point", kReparse, IO_REPARSE_TAG_MOUNT_POINT, true},
+        Row{"a symbolic link", kReparse, IO_REPARSE_TAG_SYMLINK, true},
+        Row{"a silo's global link", kReparse, IO_REPARSE_TAG_GLOBAL_REPARSE, true},
+        Row{"a cloud placeholder", kReparse, IO_REPARSE_TAG_CLOUD, false},
+        Row{"a cloud placeholder of another provider", kReparse, IO_REPARSE_TAG_CLOUD_6, false},
+        Row{"a deduplicated folder", kReparse, IO_REPARSE_TAG_DEDUP, false},
+        Row{"a folder kept by a storage manager", kReparse, IO_REPARSE_TAG_HSM2, false},
+        Row{"a reparse point of unknown tag", kReparse, 0, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(win32::isFolderLink(row.attributes, row.tag), row.link);
+    }
+}
+
+// A link is told by its own entry, as listed and as found by its own path, never by what
+// it points at.
+TEST_F(Win32FileSystemTest, ALinksOwnEntryTellsItIsALink) {
+    fs_.createFolder(at("Target"));
+    fs_.writeFile(at("Target\\kept.txt"), "kept");
+    if (backend_->makeFolderLink(at("Link"), at("Target")) == contract::FolderLink::None) {
+        GTEST_SKIP() << "this file system makes no folder links";
+    }
+    const auto entryOf = [](const std::wstring& pattern) {
+        WIN32_FIND_DATAW data{};
+        const HANDLE handle = ::FindFirstFileW(pattern.c_str(), &data);
+        EXPECT_NE(handle, INVALID_HANDLE_VALUE);
+        if (handle != INVALID_HANDLE_VALUE) {
+            ::FindClose(handle);
+        }
+        return data;
+    };
+    for (const std::wstring& pattern : {win32::toWide(at("Link")), win32::toWide(at("L*"))}) {
+        const WIN32_FIND_DATAW data = entryOf(pattern);
+        EXPECT_TRUE(win32::isFolderLink(data.dwFileAttributes, data.dwReserved0))
+            << std::hex << data.dwFileAttributes << " " << data.dwReserved0;
+    }
+    const WIN32_FIND_DATAW target = entryOf(win32::toWide(at("Target")));
+    EXPECT_FALSE(win32::isFolderLink(target.dwFileAttributes, target.dwReserved0));
 }
 
 TEST_F(Win32FileSystemTest, ReplaceFileTakesThePlaceOfTheTarget) {

@@ -43,8 +43,9 @@ WindowsPath parseRoot(std::string_view root) {
 struct SimFileSystem::Node {
     std::string name;
     bool folder = false;
-    bool link = false;        // a folder link: holds nothing, never gone through
-    uint32_t attributes = 0;  // read-only, hidden, system and archive bits
+    bool link = false;         // a folder link: holds nothing, never gone through
+    bool placeholder = false;  // a folder with the reparse-point mark that is no link
+    uint32_t attributes = 0;   // read-only, hidden, system and archive bits
     std::string data;
     FileTime created = 0;
     FileTime modified = 0;
@@ -258,7 +259,7 @@ DirEntry SimFileSystem::entryOf(const Node& node) const {
     DirEntry entry;
     entry.name = node.name;
     entry.attributes = node.attributes | (node.folder ? uint32_t{kAttrDirectory} : 0u) |
-                       (node.link ? uint32_t{kAttrReparsePoint} : 0u);
+                       (node.link || node.placeholder ? uint32_t{kAttrReparsePoint} : 0u);
     if (entry.attributes == 0) {
         entry.attributes = kAttrNormal;
     }
@@ -411,6 +412,14 @@ void SimFileSystem::deleteTree(const WindowsPath& path, Node& parent, Node& fold
 void SimFileSystem::createFolderLink(std::string_view path) {
     createFolder(path);
     locate(parseWindowsPath(path)).node->link = true;
+}
+
+void SimFileSystem::markAsPlaceholder(std::string_view folder) {
+    Node* node = locate(parseWindowsPath(folder)).node;
+    if (node == nullptr || !node->folder || node->link) {
+        throw std::logic_error("no folder to mark as a placeholder: " + std::string(folder));
+    }
+    node->placeholder = true;
 }
 
 void SimFileSystem::createFolderTree(std::string_view path) {

@@ -24,6 +24,11 @@
 // Removing it as a folder (removeFolder, deleteFolderTree, also as part of a tree)
 // removes the link alone.
 //
+// Placeholders: markAsPlaceholder gives a folder the reparse-point mark of a kind that is
+// no link, as a cloud-sync client's placeholder folder or a deduplicated folder has. It
+// is listed and found with the mark (kAttrReparsePoint), and otherwise is a folder like
+// any other: it holds entries, paths go through it and deletion empties and removes it.
+//
 // Failures throw RuntimeError: err::kFileNotFound (53) for a missing file,
 // err::kPathNotFound (76) for a missing folder on the way (or volume) and for removing
 // a file as a folder,
@@ -130,6 +135,8 @@ class SimFileSystem final : public FileSystem {
     // Creates a link to a folder at a free path whose parent folder exists (fixtures;
     // rules apply). What it points at is not simulated.
     void createFolderLink(std::string_view path);
+    // Marks an existing folder as a placeholder (see above; fixtures).
+    void markAsPlaceholder(std::string_view folder);
     void setTimes(std::string_view path, FileTime created, FileTime modified);
 
     void denyWrites(std::string_view folder);

@@ -108,20 +108,25 @@ void writeAll(HANDLE file, std::string_view bytes) {
     }
 }
 
-// A junction or symbolic link: its attributes, as GetFileAttributes and FindFirstFile give
-// them, are the link's own. Every reparse point counts, so that nothing of the kind is
-// ever entered; one of another kind that still holds entries cannot be removed whole.
-bool isLink(DWORD attributes) {
-    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+// The reparse tag of an entry itself, not of what it may point at, as FindFirstFile gives
+// it; 0 when it cannot be read.
+DWORD ownReparseTag(const std::wstring& path) {
+    WIN32_FIND_DATAW data{};
+    FindHandle handle(::FindFirstFileExW(path.c_str(), FindExInfoBasic, &data,
+                                         FindExSearchNameMatch, nullptr, 0));
+    if (!handle || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return 0;
+    }
+    return data.dwReserved0;
 }
 
 // Removes a folder with everything in it. A folder that is a link is never entered:
 // RemoveDirectory removes the link itself and what it points at stays.
-void deleteFolder(const std::wstring& folder, DWORD attributes, bool force) {
+void deleteFolder(const std::wstring& folder, DWORD attributes, DWORD reparseTag, bool force) {
     if (force) {
         clearReadOnly(folder, attributes);
     }
-    if (isLink(attributes)) {
+    if (isFolderLink(attributes, reparseTag)) {
         checkWin32(::RemoveDirectoryW(folder.c_str()));
         return;
     }
@@ -139,7 +144,8 @@ void deleteFolder(const std::wstring& folder, DWORD attributes, bool force) {
         const std::wstring path = folder + L"\\" + data.cFileName;
         const DWORD entryAttributes = data.dwFileAttributes;
         if ((entryAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            deleteFolder(path, entryAttributes, force);
+            // A listing gives an entry's reparse tag beside its attributes.
+            deleteFolder(path, entryAttributes, data.dwReserved0, force);
             continue;
         }
         if (force) {
@@ -163,6 +169,15 @@ std::wstring withoutTrailingSlash(std::string_view path) {
 }
 
 }  // namespace
+
+bool isFolderLink(uint32_t attributes, uint32_t reparseTag) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return false;
+    }
+    // No reparse point has the tag 0: one whose tag could not be read (Wine gives 0 for the
+    // host's symbolic links) is never entered.
+    return reparseTag == 0 || IsReparseTagNameSurrogate(reparseTag) != 0;
+}
 
 std::vector<DirEntry> Win32FileSystem::find(std::string_view pattern) {
     return search(toWide(pattern), [](DWORD code) {
@@ -231,7 +246,8 @@ void Win32FileSystem::deleteFolderTree(std::string_view path, bool force) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         throw RuntimeError(err::kPathNotFound);
     }
-    deleteFolder(folder, attributes, force);
+    const bool reparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    deleteFolder(folder, attributes, reparsePoint ? ownReparseTag(folder) : 0, force);
 }
 
 void Win32FileSystem::deleteFile(std::string_view path, bool force) {

@@ -210,6 +210,58 @@ TEST_F(RestorePointTest, ALinkedRestorePointCountsAndIsPrunedAsALink) {
     EXPECT_EQ(serverFilesOutsideRestore(), outside);
 }
 
+// A server folder kept in sync by a cloud-sync client: its folders are placeholders, with
+// the reparse-point mark, and are pruned like any other restore point, a link inside one
+// removed as a link.
+TEST_F(RestorePointTest, PlaceholderRestorePointsArePrunedLikeAnyOther) {
+    struct Row {
+        const char* what;
+        int64_t placeholderDaysAgo;  // the others were made 1 to 5 days ago
+        bool linkInside;
+        std::vector<std::string> remaining;
+    };
+    const std::vector<Row> rows = {
+        {"the oldest is a placeholder", 30, false, {"A", "B", "C", "D", "E"}},
+        {"the oldest is a placeholder with a link inside", 30, true, {"A", "B", "C", "D", "E"}},
+        {"a placeholder among the newest",
+         0,
+         false,
+         {"B", "C", "Compact_09-12-2026_14-05-07", "D", "E"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        struct Bench : RestorePointTest {
+            void TestBody() override {}
+        } t;
+        t.fx.writeFile(t.inServer("Archive\\Compact_2025\\Back end.accdb"), "archived data");
+        for (const char* name : {"A", "B", "C", "D", "E"}) {
+            t.addRestorePoint(name, 6 - (name[0] - 'A'));
+        }
+        // A whole restore point of the server folder's files, as a run takes it, with a
+        // read-only file and a folder of its own.
+        const std::string placeholder = CreateRestorePoint(t.server(), t.m->clock().now());
+        t.m->files().setAttributes(placeholder + "\\Settings.ini", platform::kAttrReadOnly);
+        t.fx.writeFile(placeholder + "\\Notes\\note.txt", "note");
+        if (row.linkInside) {
+            t.m->files().createFolderLink(placeholder + "\\Archive");
+        }
+        ASSERT_EQ(t.m->files().list(placeholder).size(), row.linkInside ? 7u : 6u);
+        t.m->files().markAsPlaceholder(placeholder);
+        const platform::FileTime created =
+            t.m->clock().fileTimeNow() - row.placeholderDaysAgo * kDay;
+        t.m->files().setTimes(placeholder, created, created);
+        const FileTree outside = t.serverFilesOutsideRestore();
+        const uint64_t start = t.now();
+
+        RemoveOldRestorePoints(t.server(), 5);
+
+        EXPECT_EQ(t.restorePoints(), row.remaining);
+        EXPECT_TRUE(t.m->dialogs().boxes().empty());
+        EXPECT_EQ(t.now() - start, 1000u);
+        EXPECT_EQ(t.serverFilesOutsideRestore(), outside);
+    }
+}
+
 TEST_F(RestorePointTest, WithoutARestoreFolderPruningDoesNothing) {
     RemoveOldRestorePoints(server(), 5);
     EXPECT_FALSE(fx.exists(restore()));

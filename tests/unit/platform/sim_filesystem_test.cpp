@@ -384,6 +384,29 @@ TEST_F(SimFileSystemTest, AFolderLinkIsListedWithTheLinkMarkAndNeverGoneThrough)
     EXPECT_EQ(namesOf(files().list("C:\\Apps\\Sub")), std::vector<std::string>{"inner.txt"});
 }
 
+TEST_F(SimFileSystemTest, APlaceholderFolderHasTheReparseMarkAndIsAFolderLikeAnyOther) {
+    files().markAsPlaceholder("C:\\Apps\\Sub");
+    const uint32_t marked = kAttrDirectory | kAttrReparsePoint;
+    EXPECT_EQ(files().stat("C:\\Apps\\sub")->attributes, marked);
+    EXPECT_EQ(files().find("C:\\Apps\\S*").at(0).attributes, marked);
+    // Gone through like any folder.
+    files().writeFile("C:\\Apps\\Sub\\new.txt", "new");
+    files().createFolder("C:\\Apps\\Sub\\Deeper");
+    EXPECT_EQ(namesOf(files().list("C:\\Apps\\Sub")),
+              (std::vector<std::string>{"Deeper", "inner.txt", "new.txt"}));
+    EXPECT_EQ(files().readFile("C:\\Apps\\Sub\\inner.txt"), "in");
+    EXPECT_EQ(failureOf(files(), [](SimFileSystem& f) { f.removeFolder("C:\\Apps\\Sub"); }),
+              err::kPathFileAccessError);
+    // Only a folder that is no link can be one.
+    files().createFolderLink("C:\\Apps\\Link");
+    for (const char* path : {"C:\\Apps\\a.txt", "C:\\Apps\\Link", "C:\\Apps\\Missing"}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(files().markAsPlaceholder(path), std::logic_error);
+    }
+    files().deleteFolderTree("C:\\Apps\\Sub", true);
+    EXPECT_FALSE(files().exists("C:\\Apps\\Sub"));
+}
+
 TEST_F(SimFileSystemTest, AFolderThatDeniesWritesRefusesEveryChangeInsideIt) {
     files().createFolder("C:\\Apps\\Sub\\Deeper");
     files().denyWrites("C:\\Apps\\Sub");
