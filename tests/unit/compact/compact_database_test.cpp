@@ -189,6 +189,23 @@ void reopenCopyDuringTheCopyBack(DatabaseBench& t) {
     });
 }
 
+// Access opens the temporary copy for its compaction as it says, and closes it again
+// unchanged: its writes to the copy fail.
+FailureRow closesTheCopyUnchanged(const char* what, AccessBehaviour compaction) {
+    return {what,
+            [compaction](DatabaseBench& t) {
+                t.access.scriptNextStart(compaction);
+                t.m->files().failAlways(FileOp::Write, t.copy(), RuntimeError(err::kDiskFull));
+            },
+            CompactResult::Failed,
+            {"Compaction Failed"},
+            "Microsoft Access closed the temporary copy of the " + kPath +
+                " database without compacting it. The database has not been changed. "
+                "Compaction of this database has been cancelled.",
+            {},
+            1};
+}
+
 std::vector<FailureRow> failureRows() {
     return {
         {"database open",
@@ -248,34 +265,14 @@ std::vector<FailureRow> failureRows() {
              "been cancelled.",
          {},
          2},
-        {"Access closes the copy without compacting it",
-         [](DatabaseBench& t) {
-             // Its lock lives long enough to be seen; its writes to the copy fail.
-             t.access.scriptNextStart({.closesAfterMilliseconds = 6000});
-             t.m->files().failAlways(FileOp::Write, t.copy(), RuntimeError(err::kDiskFull));
-         },
-         CompactResult::Failed,
-         {"Compaction Failed"},
-         "Microsoft Access closed the temporary copy of the " + kPath +
-             " database without compacting it. The database has not been changed. Compaction "
-             "of this database has been cancelled.",
-         {},
-         1},
-        {"Access holds the copy briefly between two tests and leaves it unchanged",
-         [](DatabaseBench& t) {
-             // Seen only by a look between the tests: the lock lives from 1000 to 1500 ms
-             // after the start, and the first test comes at 5000 ms.
-             t.access.scriptNextStart(
-                 {.lockAfterMilliseconds = 1000, .closesAfterMilliseconds = 500});
-             t.m->files().failAlways(FileOp::Write, t.copy(), RuntimeError(err::kDiskFull));
-         },
-         CompactResult::Failed,
-         {"Compaction Failed"},
-         "Microsoft Access closed the temporary copy of the " + kPath +
-             " database without compacting it. The database has not been changed. Compaction "
-             "of this database has been cancelled.",
-         {},
-         1},
+        // Its lock lives long enough to be seen at the first test.
+        closesTheCopyUnchanged("Access closes the copy without compacting it",
+                               {.closesAfterMilliseconds = 6000}),
+        // Seen only by a look between the tests: the lock lives from 1000 to 1500 ms after
+        // the start, and the first test comes at 5000 ms.
+        closesTheCopyUnchanged(
+            "Access holds the copy briefly between two tests and leaves it unchanged",
+            {.lockAfterMilliseconds = 1000, .closesAfterMilliseconds = 500}),
         {"Access never creates its lock and does nothing",
          [](DatabaseBench& t) {
              t.access.scriptNextStart({.createsLock = false, .closesAfterMilliseconds = {}});
