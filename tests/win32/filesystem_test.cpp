@@ -203,11 +203,8 @@ TEST_F(Win32FileSystemTest, ALinksOwnEntryTellsItIsALink) {
     }
     const auto entryOf = [](const std::wstring& pattern) {
         WIN32_FIND_DATAW data{};
-        const HANDLE handle = ::FindFirstFileW(pattern.c_str(), &data);
-        EXPECT_NE(handle, INVALID_HANDLE_VALUE);
-        if (handle != INVALID_HANDLE_VALUE) {
-            ::FindClose(handle);
-        }
+        const win32::FindHandle handle(::FindFirstFileW(pattern.c_str(), &data));
+        EXPECT_TRUE(handle);
         return data;
     };
     for (const std::wstring& pattern : {win32::toWide(at("Link")), win32::toWide(at("L*"))}) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/win32/win32_support.h"
@@ -75,15 +76,24 @@ std::string lastComponent(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// The entry of a path itself, as FindFirstFile gives it: a link's own, not its target's.
+// No value when the search finds nothing.
+std::optional<WIN32_FIND_DATAW> ownEntry(const std::wstring& path) {
+    WIN32_FIND_DATAW data{};
+    FindHandle handle(::FindFirstFileExW(path.c_str(), FindExInfoBasic, &data,
+                                         FindExSearchNameMatch, nullptr, 0));
+    if (!handle) {
+        return std::nullopt;
+    }
+    return data;
+}
+
 // The name as stored on disk (its case kept), or the path's own last name where no search
 // gives one (a drive or share root).
 std::string storedName(std::string_view path) {
     if (!hasWildcard(path) && !isDriveRoot(path)) {
-        WIN32_FIND_DATAW data{};
-        FindHandle handle(::FindFirstFileExW(toWide(path).c_str(), FindExInfoBasic, &data,
-                                             FindExSearchNameMatch, nullptr, 0));
-        if (handle) {
-            return toUtf8(data.cFileName);
+        if (const std::optional<WIN32_FIND_DATAW> data = ownEntry(toWide(path))) {
+            return toUtf8(data->cFileName);
         }
     }
     return lastComponent(path);
@@ -108,16 +118,14 @@ void writeAll(HANDLE file, std::string_view bytes) {
     }
 }
 
-// The reparse tag of an entry itself, not of what it may point at, as FindFirstFile gives
-// it; 0 when it cannot be read.
+// The reparse tag of an entry itself, not of what it may point at; 0 when it cannot be
+// read.
 DWORD ownReparseTag(const std::wstring& path) {
-    WIN32_FIND_DATAW data{};
-    FindHandle handle(::FindFirstFileExW(path.c_str(), FindExInfoBasic, &data,
-                                         FindExSearchNameMatch, nullptr, 0));
-    if (!handle || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    const std::optional<WIN32_FIND_DATAW> data = ownEntry(path);
+    if (!data || (data->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         return 0;
     }
-    return data.dwReserved0;
+    return data->dwReserved0;
 }
 
 // Removes a folder with everything in it. A folder that is a link is never entered:
