@@ -17,7 +17,9 @@ namespace {
 
 constexpr platform::FileTime kDay = 24LL * 3600 * 10000000;  // in 100 ns units
 
-class RestorePointTest : public CompactTest {
+// The installation with the helpers of these tests, so that a row of a table can have a
+// fresh one.
+class RestorePointBench : public CompactBench {
   public:
     std::string restore() const { return inServer("Restore"); }
     // A subfolder of "Restore" created the given number of days ago, holding one file.
@@ -29,6 +31,8 @@ class RestorePointTest : public CompactTest {
     }
     uint64_t now() { return m->clock().elapsedMilliseconds(); }
 };
+
+class RestorePointTest : public ::testing::Test, public RestorePointBench {};
 
 TEST(RestorePointName, DayMonthYearAndTheTimeOnTheTwentyFourHourClock) {
     struct Row {
@@ -76,23 +80,23 @@ TEST_F(RestorePointTest, CopiesEveryFileOfTheServerFolderButNoSubfolder) {
 TEST_F(RestorePointTest, FailureLeavesNoPartialRestorePointAndTheServerFolderAsItWas) {
     struct Row {
         const char* what;
-        std::function<void(RestorePointTest&)> arrange;
+        std::function<void(RestorePointBench&)> arrange;
         int32_t error;
         std::vector<std::string> restorePoints;
     };
     const std::vector<Row> rows = {
         {"the disk fills",
-         [](RestorePointTest& t) {
+         [](RestorePointBench& t) {
              t.m->files().setCapacity("S:", t.m->files().usedBytes("S:") + 20);
          },
          err::kDiskFull,
          {}},
         {"a file is held open",
-         [](RestorePointTest& t) { t.m->files().holdOpen(t.inServer("Settings.ini")); },
+         [](RestorePointBench& t) { t.m->files().holdOpen(t.inServer("Settings.ini")); },
          err::kPermissionDenied,
          {}},
         {"a restore point of the same second exists",
-         [](RestorePointTest& t) {
+         [](RestorePointBench& t) {
              t.m->files().createFolderTree(t.restore() + "\\Compact_09-12-2026_14-05-07");
          },
          err::kFileAlreadyExists,
@@ -100,9 +104,7 @@ TEST_F(RestorePointTest, FailureLeavesNoPartialRestorePointAndTheServerFolderAsI
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        struct Bench : RestorePointTest {
-            void TestBody() override {}
-        } t;
+        RestorePointBench t;
         const FileTree before = t.serverFiles();
         row.arrange(t);
         try {
@@ -165,9 +167,7 @@ TEST_F(RestorePointTest, PruningKeepsTheFiveNewestByCreationTime) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        struct Bench : RestorePointTest {
-            void TestBody() override {}
-        } t;
+        RestorePointBench t;
         for (const Point& point : row.points) {
             t.addRestorePoint(point.name, point.daysAgo);
         }
@@ -230,9 +230,7 @@ TEST_F(RestorePointTest, PlaceholderRestorePointsArePrunedLikeAnyOther) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        struct Bench : RestorePointTest {
-            void TestBody() override {}
-        } t;
+        RestorePointBench t;
         t.fx.writeFile(t.inServer("Archive\\Compact_2025\\Back end.accdb"), "archived data");
         for (const char* name : {"A", "B", "C", "D", "E"}) {
             t.addRestorePoint(name, 6 - (name[0] - 'A'));
