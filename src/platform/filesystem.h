@@ -24,8 +24,9 @@ enum FileAttribute : uint32_t {
     kAttrArchive = 0x20,
     kAttrNormal = 0x80,
     // A reparse point. On a folder it is a link when it stands for another name (a
-    // junction, a symbolic link or a mount point); a folder that a cloud-sync client keeps
-    // as a placeholder, or a deduplicated one, has the bit too and is no link.
+    // junction, a symbolic link or a mount point); a folder that is a reparse point of
+    // another kind, as a cloud-sync client's placeholder folder is, has the bit too and is
+    // no link.
     kAttrReparsePoint = 0x400,
 };
 
@@ -69,8 +70,9 @@ class FileSystem {
     // Removes a folder with everything in it; force also removes read-only entries.
     // Links are never followed: a folder that is a junction, a symbolic link or a mount
     // point, given here or found inside the tree, is removed as a link and what it points
-    // at stays whole. A reparse point of another kind (a cloud-sync placeholder, a
-    // deduplicated folder) is an ordinary folder: entered, emptied and removed.
+    // at stays whole, and so is a reparse point whose kind cannot be read. A reparse point
+    // of another kind (a cloud-sync placeholder) is an ordinary folder: entered, emptied
+    // and removed.
     virtual void deleteFolderTree(std::string_view path, bool force) = 0;
     // Deletes a file; force also removes a read-only file.
     virtual void deleteFile(std::string_view path, bool force) = 0;

@@ -183,7 +183,8 @@ TEST(FolderLinkRule, OnlyAReparsePointThatStandsForAnotherNameIsALink) {
         Row{"a silo's global link", kReparse, IO_REPARSE_TAG_GLOBAL_REPARSE, true},
         Row{"a cloud placeholder", kReparse, IO_REPARSE_TAG_CLOUD, false},
         Row{"a cloud placeholder of another provider", kReparse, IO_REPARSE_TAG_CLOUD_6, false},
-        Row{"a deduplicated folder", kReparse, IO_REPARSE_TAG_DEDUP, false},
+        // Deduplication marks files only; the tag is no link wherever it is found.
+        Row{"a reparse point with the deduplication tag", kReparse, IO_REPARSE_TAG_DEDUP, false},
         Row{"a folder kept by a storage manager", kReparse, IO_REPARSE_TAG_HSM2, false},
         Row{"a reparse point of unknown tag", kReparse, 0, true},
     };

@@ -25,9 +25,9 @@
 // removes the link alone.
 //
 // Placeholders: markAsPlaceholder gives a folder the reparse-point mark of a kind that is
-// no link, as a cloud-sync client's placeholder folder or a deduplicated folder has. It
-// is listed and found with the mark (kAttrReparsePoint), and otherwise is a folder like
-// any other: it holds entries, paths go through it and deletion empties and removes it.
+// no link, as a cloud-sync client's placeholder folder has. It is listed and found with
+// the mark (kAttrReparsePoint), and otherwise is a folder like any other: it holds
+// entries, paths go through it and deletion empties and removes it.
 //
 // Failures throw RuntimeError: err::kFileNotFound (53) for a missing file,
 // err::kPathNotFound (76) for a missing folder on the way (or volume) and for removing

@@ -10,8 +10,8 @@ namespace orv::platform::win32 {
 // Whether an entry with these attributes and this reparse tag (its own, as a listing gives
 // them) is a link that deletion removes and never enters: a reparse point that stands for
 // another name, as junctions, symbolic links and mount points do. A reparse point of any
-// other kind, a cloud-sync placeholder or a deduplicated folder, is an ordinary folder. A
-// reparse point whose tag is not known (0) counts as a link.
+// other kind, as a cloud-sync placeholder is, is an ordinary folder. A reparse point whose
+// tag could not be read (0) counts as a link.
 bool isFolderLink(uint32_t attributes, uint32_t reparseTag);
 
 class Win32FileSystem final : public FileSystem {
