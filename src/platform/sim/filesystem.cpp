@@ -172,6 +172,14 @@ SimFileSystem::Node& SimFileSystem::fileAt(const Located& at) {
 
 void SimFileSystem::checkFault(FileOp op, const WindowsPath& path) {
     const std::string key = path.key();
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+        if ((it->op == op || it->op == FileOp::Any) && it->key == key) {
+            const std::function<void()> action = std::move(it->run);
+            actions_.erase(it);
+            action();
+            break;
+        }
+    }
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if ((it->op == op || it->op == FileOp::Any) && it->key == key) {
             const RuntimeError error = it->error;
@@ -616,6 +624,10 @@ void SimFileSystem::failAlways(FileOp op, std::string_view path, RuntimeError er
 
 void SimFileSystem::clearFailures() {
     faults_.clear();
+}
+
+void SimFileSystem::onNext(FileOp op, std::string_view path, std::function<void()> action) {
+    actions_.push_back(Action{op, parseWindowsPath(path, true).key(), std::move(action)});
 }
 
 }  // namespace orv::platform::sim

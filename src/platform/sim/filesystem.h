@@ -55,10 +55,13 @@
 //   otherwise it lasts until releaseHold.
 // - failNext / failAlways: a chosen operation on a chosen path throws a chosen error
 //   (see FileOp); the error's number and text are the caller's.
+// - onNext: another process acts at the moment a chosen operation on a chosen path
+//   begins, before that operation's rules and faults are checked; once.
 // - setVolumeReady(volume, false): every call on the volume throws err::kDiskNotReady.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -148,6 +151,7 @@ class SimFileSystem final : public FileSystem {
     void failNext(FileOp op, std::string_view path, RuntimeError error);
     void failAlways(FileOp op, std::string_view path, RuntimeError error);
     void clearFailures();
+    void onNext(FileOp op, std::string_view path, std::function<void()> action);
 
     bool exists(std::string_view path);
 
@@ -159,6 +163,11 @@ class SimFileSystem final : public FileSystem {
         std::string key;
         RuntimeError error;
         bool once;
+    };
+    struct Action {
+        FileOp op;
+        std::string key;
+        std::function<void()> run;
     };
     struct Located;
 
@@ -194,6 +203,7 @@ class SimFileSystem final : public FileSystem {
     std::set<std::string> deniedFolders_;
     std::map<std::string, uint64_t> heldFiles_;  // until this elapsed virtual time
     std::vector<Fault> faults_;
+    std::vector<Action> actions_;
 };
 
 }  // namespace orv::platform::sim

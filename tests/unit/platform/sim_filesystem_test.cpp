@@ -584,6 +584,29 @@ TEST_F(SimFileSystemTest, InjectedFailuresCarryTheChosenNumberAndText) {
     files().copyFile("C:\\Apps\\a.txt", "C:\\Apps\\Sub\\inner.txt", true);
 }
 
+// Another process acts as an operation begins: what it does counts for that operation
+// already, and it acts only once.
+TEST_F(SimFileSystemTest, AnActionAtTheStartOfAnOperationRunsBeforeItsRulesOnce) {
+    int runs = 0;
+    files().onNext(FileOp::Replace, "c:\\apps\\A.TXT", [&] {
+        ++runs;
+        files().holdOpen("C:\\Apps\\a.txt");
+    });
+    const auto replace = [](SimFileSystem& f) {
+        f.replaceFile("C:\\Apps\\Sub\\inner.txt", "C:\\Apps\\a.txt");
+    };
+    // Not another operation, nor the same operation on another path.
+    files().writeFile("C:\\Apps\\a.txt", "abc");
+    files().replaceFile("C:\\Apps\\hidden.txt", "C:\\Apps\\b.txt");
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(failureOf(files(), replace), err::kPermissionDenied);
+    EXPECT_EQ(runs, 1);
+    files().releaseHold("C:\\Apps\\a.txt");
+    EXPECT_EQ(failureOf(files(), replace), 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(files().readFile("C:\\Apps\\a.txt"), "in");
+}
+
 TEST_F(SimFileSystemTest, DrivesAndSharesExistOnlyOnceAdded) {
     EXPECT_EQ(
         failureOf(files(), [](SimFileSystem& f) { f.writeFile("\\\\Server\\Apps\\S.ini", "x"); }),
