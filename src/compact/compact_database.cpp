@@ -83,7 +83,8 @@ void removeLeftover(const std::string& path) {
 enum class CleanUp {
     Nothing,
     // The temporary copy, the error log and the replacement: their failure to go reaches
-    // the caller.
+    // the caller. When Access has the temporary copy open by then, it and its error log
+    // stay, the replacement alone goes and the run stops.
     WorkingFiles,
     // The replacement alone, which Access never opens, while Access may still hold the
     // temporary copy: a failure to remove it is logged and changes nothing.
@@ -146,6 +147,12 @@ CompactResult Compaction::run() {
         case CleanUp::Nothing:
             break;
         case CleanUp::WorkingFiles:
+            // Whatever ended the compaction, Access may have opened the copy again since:
+            // nothing it may hold is removed, and nothing further may be compacted.
+            if (copyLocked()) {
+                removeLeftover(work_.replacement);
+                return CompactResult::FailedStopRun;
+            }
             removeWorkingFiles();  // a failure here reaches the run's own handler
             break;
         case CleanUp::Replacement:

@@ -189,6 +189,14 @@ void reopenCopyDuringTheCopyBack(DatabaseBench& t) {
     });
 }
 
+// Access opens the temporary copy again at the moment the database is replaced, and the
+// replacement is refused.
+void reopenCopyAsTheReplacementIsRefused(DatabaseBench& t) {
+    t.m->files().onNext(FileOp::Replace, t.backEnd(),
+                        [&t] { t.fx.writeFile(t.copyLock(), "PC7"); });
+    t.m->files().failNext(FileOp::Replace, t.backEnd(), RuntimeError(err::kPermissionDenied));
+}
+
 // Access opens the temporary copy for its compaction as it says, and closes it again
 // unchanged: its writes to the copy fail.
 FailureRow closesTheCopyUnchanged(const char* what, AccessBehaviour compaction) {
@@ -356,6 +364,28 @@ std::vector<FailureRow> failureRows() {
          kCopyInUse,
          {"_tmp.accdb", "_tmp.laccdb", "_tmp.new"},
          2},
+        // A run-time error while Access holds the copy: the copy stays, and so does the
+        // run's stop.
+        {"Access opens the temporary copy again and the copy back finds the disk full",
+         [](DatabaseBench& t) {
+             reopenCopyDuringTheCopyBack(t);
+             t.m->files().failNext(FileOp::Copy, t.inServer("_tmp.new"),
+                                   RuntimeError(err::kDiskFull));
+         },
+         CompactResult::FailedStopRun,
+         {"Compaction Failed"},
+         "The following error was encountered while compacting the " + kPath +
+             " database. \r\n\r\nDisk full",
+         {"_tmp.accdb", "_tmp.laccdb"},
+         2},
+        {"Access opens the temporary copy again as the replacement is refused",
+         reopenCopyAsTheReplacementIsRefused,
+         CompactResult::FailedStopRun,
+         {"Compaction Failed"},
+         "The following error was encountered while compacting the " + kPath +
+             " database. \r\n\r\nPermission denied",
+         {"_tmp.accdb", "_tmp.laccdb"},
+         2},
         {"the disk fills while the temporary copy is made",
          [](DatabaseBench& t) { t.m->files().setCapacity("S:", t.m->files().usedBytes("S:") + 3); },
          CompactResult::Failed,
@@ -514,36 +544,53 @@ TEST_F(CompactDatabaseTest, AFailedCleanUpReachesTheCallerAfterTheFailureWasTold
     EXPECT_EQ(fx.read(backEnd()), kBackEndContent);
 }
 
-// Access has the temporary copy open again: the stop is told, and only then is the new
-// copy removed; a removal that fails is logged and the run still stops.
+// Access has the temporary copy open again, seen before the replacement or only after a
+// run-time error ended the compaction: the stop is told, and only then is the new copy
+// removed; a removal that fails is logged and the run still stops.
 TEST_F(CompactDatabaseTest, AStopDuringTheCopyBackIsToldBeforeTheNewCopyIsRemoved) {
-    for (const bool removalFails : {false, true}) {
-        SCOPED_TRACE(removalFails ? "the new copy cannot be removed" : "the new copy goes");
-        DatabaseBench t;
-        reopenCopyDuringTheCopyBack(t);
-        if (removalFails) {
-            t.m->files().failNext(FileOp::DeleteFile, t.inServer("_tmp.new"),
-                                  RuntimeError(err::kPermissionDenied));
-        }
-        const std::string log = "C:\\Program\\Orvane.log";  // beside the program
-        bool newCopyAtTheBox = false;
-        t.m->dialogs().expectBox("Compaction Failed", platform::answer::kOk,
-                                 [&] { newCopyAtTheBox = t.exists(t.inServer("_tmp.new")); });
+    struct Row {
+        const char* what;
+        void (*arrange)(DatabaseBench&);
+        std::string box;
+        const char* removedAt;  // the time of the copy back, from the start at 14:05:07
+    };
+    const std::vector<Row> rows = {
+        {"seen before the replacement", reopenCopyDuringTheCopyBack, kCopyInUse, "14:05:22.000"},
+        {"seen after the replacement was refused", reopenCopyAsTheReplacementIsRefused,
+         "The following error was encountered while compacting the " + kPath +
+             " database. \r\n\r\nPermission denied",
+         "14:05:19.500"},
+    };
+    for (const Row& row : rows) {
+        for (const bool removalFails : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (removalFails ? ", the new copy cannot be removed"
+                                                               : ", the new copy goes"));
+            DatabaseBench t;
+            row.arrange(t);
+            if (removalFails) {
+                t.m->files().failNext(FileOp::DeleteFile, t.inServer("_tmp.new"),
+                                      RuntimeError(err::kPathFileAccessError));
+            }
+            const std::string log = "C:\\Program\\Orvane.log";  // beside the program
+            bool newCopyAtTheBox = false;
+            t.m->dialogs().expectBox("Compaction Failed", platform::answer::kOk,
+                                     [&] { newCopyAtTheBox = t.exists(t.inServer("_tmp.new")); });
 
-        EXPECT_EQ(CompactDatabase(t.backEnd()), CompactResult::FailedStopRun);
+            EXPECT_EQ(CompactDatabase(t.backEnd()), CompactResult::FailedStopRun);
 
-        EXPECT_EQ(t.boxTexts(), std::vector<std::string>{kCopyInUse});
-        EXPECT_TRUE(newCopyAtTheBox);
-        EXPECT_EQ(t.exists(t.inServer("_tmp.new")), removalFails);
-        EXPECT_TRUE(t.exists(t.copy()));
-        EXPECT_EQ(t.fx.read(t.backEnd()), kBackEndContent);
-        if (removalFails) {
-            // At the copy back, 15 s after the start at 14:05:07.
-            EXPECT_EQ(t.fx.read(log),
-                      "09/12/26 14:05:22.000\tPC1\tRun-Time Error\tCalvarine 2:CompactDatabase\t70"
-                      "\tPermission denied\r\n");
-        } else {
-            EXPECT_FALSE(t.exists(log));
+            EXPECT_EQ(t.boxTexts(), std::vector<std::string>{row.box});
+            EXPECT_TRUE(newCopyAtTheBox);
+            EXPECT_EQ(t.exists(t.inServer("_tmp.new")), removalFails);
+            EXPECT_TRUE(t.exists(t.copy()));
+            EXPECT_EQ(t.fx.read(t.backEnd()), kBackEndContent);
+            if (removalFails) {
+                // Only the removal is logged.
+                EXPECT_EQ(t.fx.read(log), "09/12/26 " + std::string(row.removedAt) +
+                                              "\tPC1\tRun-Time Error\tCalvarine "
+                                              "2:CompactDatabase\t75\tPath/File access error\r\n");
+            } else {
+                EXPECT_FALSE(t.exists(log));
+            }
         }
     }
 }
