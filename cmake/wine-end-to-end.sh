@@ -6,7 +6,10 @@
 #   launch     the installed launcher's name with a stand-in MSACCESS.EXE registered:
 #              the real splash window does the launch, starts Access on the server front
 #              end read-only and closes itself 5000 ms later.
-# Each run ends with code 0 and writes no application log (nothing went wrong).
+# Each run ends with code 0 and writes no application log (nothing went wrong). It leaves
+# the prefix's registry as it found it: the Office keys (the trusted location that the
+# program adds, the stand-in's InstallRoot) are put back as they were, and on success
+# its scratch folder goes too.
 # Usage: wine-end-to-end.sh <Windows build folder> configure|launch
 # WINEPREFIX and DISPLAY come from the caller (run-tests.sh sets up both).
 set -euo pipefail
@@ -29,6 +32,31 @@ for file in "Orvane.accdb" "Orvane Data.accdb" "Orvane Guide.pdf"; do
   echo "$file" >"$dir/$file"
 done
 
+# The Office keys of the user and of the machine, saved before the run and put back after
+# it, whatever its end.
+saved=$(mktemp -d)
+office_keys=('HKCU\Software\Microsoft\Office' 'HKLM\Software\Microsoft\Office')
+for i in "${!office_keys[@]}"; do
+  if timeout 60 wine reg query "${office_keys[$i]}" >/dev/null 2>&1; then
+    timeout 60 wine reg export "${office_keys[$i]}" "$(winepath -w "$saved/$i.reg")" /y >/dev/null ||
+      fail "the key ${office_keys[$i]} could not be saved"
+  fi
+done
+restore_registry() {
+  local i status=0
+  for i in "${!office_keys[@]}"; do
+    timeout 60 wine reg delete "${office_keys[$i]}" /f >/dev/null 2>&1 || true
+    if [ -f "$saved/$i.reg" ] &&
+      ! timeout 60 wine reg import "$(winepath -w "$saved/$i.reg")" >/dev/null 2>&1; then
+      echo "FAIL: the key ${office_keys[$i]} could not be put back from $saved/$i.reg" >&2
+      status=1
+    fi
+  done
+  [ "$status" -ne 0 ] || rm -rf "$saved"
+  return "$status"
+}
+trap restore_registry EXIT
+
 office_key='HKLM\Software\Microsoft\Office\16.0\Access\InstallRoot'
 case "$scenario" in
   configure)
@@ -41,7 +69,6 @@ case "$scenario" in
     cp "$build/Pendrel 4.exe" "$dir/$program.exe"
     mkdir -p "$dir/Access"
     cp "$build/e2e/MSACCESS.exe" "$dir/Access/MSACCESS.EXE"
-    trap 'timeout 60 wine reg delete "HKLM\Software\Microsoft\Office" /f >/dev/null 2>&1 || true' EXIT
     timeout 60 wine reg add "$office_key" /v Path /d "$(winepath -w "$dir/Access")" /f >/dev/null
     started=$(date +%s)
     timeout 60 wine "$dir/$program.exe" || fail "the launch ended with code $?"
@@ -66,4 +93,7 @@ if [ -e "$dir/$program.log" ]; then
   cat "$dir/$program.log" >&2
   fail "the program logged an error"
 fi
+trap - EXIT
+restore_registry || exit 1
+rm -rf "$dir"
 echo "ok: $scenario"

@@ -20,12 +20,19 @@ enum class FolderLink {
     HostLinkUnderWine,
 };
 
-// One backend for the lifetime of a test, installed as the process context.
+// One backend for the lifetime of a test, installed as the process context. It leaves
+// nothing behind: at its end the programs that the test started have ended, and its
+// scratch folder and registry keys are gone; what it cannot remove fails the test, named.
 class Backend {
   public:
     virtual ~Backend() = default;
-    // A fresh, empty, writable folder for this test (a Windows path, no trailing "\").
+    // A fresh, empty, writable folder for this test (a Windows path, no trailing "\"),
+    // under a name that no folder had before.
     virtual std::string scratchFolder() = 0;
+    // A key of this test's own below `parent` in HKEY_CURRENT_USER, new and empty: `stem`,
+    // or the first of "stem-2", "stem-3", ... that no key has. Removed with all it holds
+    // when the test ends, and `parent` with it once empty. Its path, for the registry.
+    virtual std::string registryKey(const std::string& parent, const std::string& stem) = 0;
     // Whether this is the real Windows API (rows marked "differs under Wine" look here).
     virtual bool isWindows() const = 0;
     // Makes a link at the free path `link` to the existing folder `target`, both in the

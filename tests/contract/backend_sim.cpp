@@ -13,6 +13,10 @@ class SimBackend final : public Backend {
   public:
     SimBackend() { machine_->files().createFolder(kScratch); }
     std::string scratchFolder() override { return kScratch; }
+    // The machine is the test's own: no key is there before, and all goes with it.
+    std::string registryKey(const std::string& parent, const std::string& stem) override {
+        return parent + "\\" + stem;
+    }
     bool isWindows() const override { return false; }
     // What the link points at is not simulated: the link is never gone through.
     FolderLink makeFolderLink(const std::string& link, const std::string&) override {

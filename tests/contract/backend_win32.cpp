@@ -1,4 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "platform/win32/win32_support.h"
 
 // After <windows.h>, which the line above includes.
+#include <tlhelp32.h>
 #include <winioctl.h>
 
 namespace orv::contract {
@@ -114,11 +118,60 @@ bool isFolderLink(const std::wstring& path) {
                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// The real Windows API. Each test gets its own folder under the user's temporary folder,
-// removed with everything in it when the test ends.
+// The programs that this test program started and that still run, by process id, with
+// the names of their program files.
+std::map<DWORD, std::wstring> runningChildren() {
+    std::map<DWORD, std::wstring> children;
+    const FileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) {
+        ADD_FAILURE() << "the running programs cannot be listed: error " << ::GetLastError();
+        return children;
+    }
+    const DWORD self = ::GetCurrentProcessId();
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+         more = ::Process32NextW(snapshot.get(), &entry)) {
+        if (entry.th32ParentProcessID == self && entry.th32ProcessID != self) {
+            children.emplace(entry.th32ProcessID, entry.szExeFile);
+        }
+    }
+    return children;
+}
+
+// How long a program that a test started may take to end after the test, and how long a
+// scratch folder's removal is tried again while something lets go of it.
+constexpr DWORD kProgramEndLimitMs = 10000;
+constexpr DWORD kRemovalRetryMs = 5000;
+constexpr DWORD kPollMs = 50;
+
+// Every file and folder below a folder, by path below it; empty when it cannot be listed.
+std::vector<std::string> entriesBelow(const std::string& folder) {
+    std::vector<std::string> entries;
+    try {
+        for (const platform::DirEntry& entry : platform::files().list(folder)) {
+            entries.push_back(entry.name);
+            if (entry.isFolder() && (entry.attributes & platform::kAttrReparsePoint) == 0) {
+                for (const std::string& below : entriesBelow(folder + "\\" + entry.name)) {
+                    entries.push_back(entry.name + "\\" + below);
+                }
+            }
+        }
+    } catch (const RuntimeError&) {
+    }
+    return entries;
+}
+
+// The real Windows API. Each test gets its own folder under the user's temporary folder
+// and its own registry keys, removed with everything in them when the test ends, once
+// the programs it started have ended.
 class Win32Backend final : public Backend {
   public:
+    Win32Backend() : childrenBefore_(runningChildren()) {}
+
     ~Win32Backend() override {
+        awaitStartedPrograms();
+        removeRegistryKeys();
         if (scratch_.empty()) {
             return;
         }
@@ -128,22 +181,38 @@ class Win32Backend final : public Backend {
                 return ::GetFileAttributesW(link.path.c_str()) == INVALID_FILE_ATTRIBUTES;
             });
         }
-        try {
-            platform::files().deleteFolderTree(scratch_, true);
-        } catch (const RuntimeError&) {
-            // A file still held open stays behind in the temporary folder.
-        }
+        removeScratchFolder();
     }
 
     std::string scratchFolder() override {
         if (scratch_.empty()) {
-            static int counter = 0;
-            scratch_ = platform::win32::temporaryFolder() + "\\orv-contract-" +
-                       std::to_string(platform::system().processId()) + "-" +
-                       std::to_string(++counter);
-            platform::files().createFolder(scratch_);
+            scratch_ = freshFolder(platform::win32::temporaryFolder() + "\\orv-contract-" +
+                                   std::to_string(platform::system().processId()));
         }
         return scratch_;
+    }
+    std::string registryKey(const std::string& parent, const std::string& stem) override {
+        for (int number = 1; number < 1000; ++number) {
+            std::string path = parent;
+            path.append("\\").append(stem);
+            if (number > 1) {
+                path.append("-").append(std::to_string(number));
+            }
+            HKEY key = nullptr;
+            DWORD disposition = 0;
+            const LSTATUS status =
+                ::RegCreateKeyExW(HKEY_CURRENT_USER, toWide(path).c_str(), 0, nullptr, 0,
+                                  KEY_ALL_ACCESS, nullptr, &key, &disposition);
+            if (status != ERROR_SUCCESS) {
+                throw platform::win32::errorFor(static_cast<DWORD>(status));
+            }
+            ::RegCloseKey(key);
+            if (disposition == REG_CREATED_NEW_KEY) {
+                registryKeys_.push_back({parent, path});
+                return path;
+            }
+        }
+        throw RuntimeError(err::kFileAlreadyExists, "no free key name for " + parent + "\\" + stem);
     }
     bool isWindows() const override { return true; }
     FolderLink makeFolderLink(const std::string& link, const std::string& target) override {
@@ -171,8 +240,94 @@ class Win32Backend final : public Backend {
     bool makePlaceholderFolder(const std::string&) override { return false; }
 
   private:
+    // A folder named by the stem and the next number that no folder has, as the system's
+    // own temporary names are made: a folder left by an earlier run under the same process
+    // id is passed by.
+    static std::string freshFolder(const std::string& stem) {
+        static int counter = 0;
+        for (int tries = 0; tries < 1000; ++tries) {
+            const std::string path = stem + "-" + std::to_string(++counter);
+            try {
+                platform::files().createFolder(path);
+                return path;
+            } catch (const RuntimeError& e) {
+                if (e.number() != err::kFileAlreadyExists) {
+                    throw;
+                }
+            }
+        }
+        throw RuntimeError(err::kFileAlreadyExists, "no free scratch folder name for " + stem);
+    }
+
+    // Waits for the programs that the test started to end. One that still runs at the
+    // limit fails the test, named, and is ended, so that it holds no file of the test and
+    // answers no later test's window.
+    void awaitStartedPrograms() {
+        const auto started = [&] {
+            std::map<DWORD, std::wstring> running = runningChildren();
+            for (const auto& [id, name] : childrenBefore_) {
+                running.erase(id);
+            }
+            return running;
+        };
+        for (DWORD waited = 0; waited < kProgramEndLimitMs && !started().empty();
+             waited += kPollMs) {
+            ::Sleep(kPollMs);
+        }
+        for (const auto& [id, name] : started()) {
+            const FileHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+            const bool ended =
+                process && ::TerminateProcess(process.get(), 1) &&
+                ::WaitForSingleObject(process.get(), kProgramEndLimitMs) == WAIT_OBJECT_0;
+            ADD_FAILURE() << "the program " << platform::win32::toUtf8(name) << " (process " << id
+                          << "), started by the test, still ran " << kProgramEndLimitMs / 1000
+                          << " s after the test's end"
+                          << (ended ? "; it has been ended" : ", and could not be ended");
+        }
+    }
+
+    void removeRegistryKeys() {
+        for (const OwnKey& key : registryKeys_) {
+            const LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, toWide(key.path).c_str());
+            if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+                ADD_FAILURE() << "the test's registry key HKEY_CURRENT_USER\\" << key.path
+                              << " could not be removed: error " << status;
+            }
+            // Refused while another test's key is below it.
+            ::RegDeleteKeyW(HKEY_CURRENT_USER, toWide(key.parent).c_str());
+        }
+    }
+
+    // Removes the scratch folder, trying again for a while as long as something still
+    // holds a file in it; what stays after that fails the test, named.
+    void removeScratchFolder() {
+        for (DWORD waited = 0;; waited += kPollMs) {
+            try {
+                platform::files().deleteFolderTree(scratch_, true);
+                return;
+            } catch (const RuntimeError& e) {
+                if (waited >= kRemovalRetryMs) {
+                    std::string stayed;
+                    for (const std::string& entry : entriesBelow(scratch_)) {
+                        stayed += "\n  " + entry;
+                    }
+                    ADD_FAILURE() << "the scratch folder " << scratch_ << " could not be removed ("
+                                  << e.description() << "); it still holds:" << stayed;
+                    return;
+                }
+            }
+            ::Sleep(kPollMs);
+        }
+    }
+
     platform::win32::ScopedWin32Machine machine_;
+    const std::map<DWORD, std::wstring> childrenBefore_;
     std::string scratch_;
+    struct OwnKey {
+        std::string parent;
+        std::string path;
+    };
+    std::vector<OwnKey> registryKeys_;
     struct HostLink {
         std::wstring path;
         std::wstring hostPath;

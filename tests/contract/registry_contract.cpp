@@ -1,10 +1,9 @@
 // The registry as the program relies on it, held against both backends. Every test works
-// in a key of its own under HKEY_CURRENT_USER\Software\OrvaneContractTests and touches
-// nothing else.
+// in a key of its own under HKEY_CURRENT_USER\Software\OrvaneContractTests, removed when
+// it ends, and touches nothing else.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,18 +25,13 @@ std::vector<uint8_t> bytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-// A key name no earlier run has used: the test's name and the time.
-std::string uniqueKeyName() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return std::string(test->name()) + "_" + std::to_string(ticks);
-}
-
 class RegistryContract : public ::testing::Test {
   protected:
     void SetUp() override {
         backend_ = makeBackend();
-        path_ = "Software\\OrvaneContractTests\\" + uniqueKeyName();
+        path_ =
+            backend_->registryKey("Software\\OrvaneContractTests",
+                                  testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_EQ(reg().createKey(kHkeyCurrentUser, path_, key::kAllAccess, key_),
                   status::kSuccess);
     }

@@ -27,9 +27,8 @@ std::span<const uint8_t> bytesOf(std::string_view text) {
 class Win32RegistryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static int counter = 0;
-        path_ = "Software\\Orvane Backend Tests\\" + std::to_string(system().processId()) + "-" +
-                std::to_string(++counter);
+        path_ = backend_->registryKey("Software\\Orvane Backend Tests",
+                                      std::to_string(system().processId()));
         ASSERT_EQ(registry().createKey(kHkeyCurrentUser, path_, key::kAllAccess, key_),
                   status::kSuccess);
     }
