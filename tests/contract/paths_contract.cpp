@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contract/backend.h"
+#include "contract/skipped_row.h"
 #include "platform/clock.h"
 #include "platform/context.h"
 #include "platform/error.h"
@@ -102,7 +103,8 @@ TEST_F(PathsContract, FindMatchesPatternsInTheLastName) {
     };
     for (const Row& row : rows) {
         if (row.differsUnderWine && backend_->isWindows()) {
-            continue;  // differs under Wine
+            reportSkippedRow(row.pattern, "differs under Wine");
+            continue;
         }
         SCOPED_TRACE(row.pattern);
         EXPECT_EQ(namesOf(files().find(at(row.pattern))), row.expected);
@@ -172,7 +174,8 @@ TEST_F(PathsContract, FailuresCarryTheProgramsNumbers) {
     };
     for (const Row& row : rows) {
         if (row.differsUnderWine && backend_->isWindows()) {
-            continue;  // differs under Wine
+            reportSkippedRow(row.what, "differs under Wine");
+            continue;
         }
         SCOPED_TRACE(row.what);
         EXPECT_EQ(failureOf(row.call), row.expected);
@@ -283,7 +286,8 @@ TEST_F(PathsContract, TreeDeletionRemovesLinksAndNeverFollowsThem) {
             hostLink = hostLink || link == FolderLink::HostLinkUnderWine;
         }
         if (!made) {
-            continue;  // this file system makes no such folder
+            reportSkippedRow(row.what, "this file system cannot make such a folder");
+            continue;
         }
         for (const Marked& marked : row.marks) {
             const std::optional<DirEntry> entry = files().stat(folder + "\\" + marked.path);
@@ -300,7 +304,10 @@ TEST_F(PathsContract, TreeDeletionRemovesLinksAndNeverFollowsThem) {
         EXPECT_NE(files().stat(target + "\\Sub\\kept.txt")->attributes & platform::kAttrReadOnly,
                   0u);
         if (hostLink) {
-            continue;  // Wine cannot remove the host's link while its target holds files
+            reportSkippedRow(row.what,
+                             "the link's removal is not checked: Wine cannot remove the "
+                             "host's link while its target holds files");
+            continue;
         }
         EXPECT_EQ(failure, 0);
         EXPECT_FALSE(files().stat(folder + "\\" + row.deleted).has_value());
@@ -332,7 +339,8 @@ TEST_F(PathsContract, FolderCreationTimesOrderFoldersAndStayWhenTheFoldersFill) 
     // Wine gives a folder's last change as its creation time: filling it moves the time.
     const bool differsUnderWine = true;
     if (differsUnderWine && backend_->isWindows()) {
-        return;  // differs under Wine
+        reportSkippedRow("the creation times of folders that fill", "differs under Wine");
+        return;
     }
     platform::clock().sleep(50);
     files().writeFile(at("Older\\Settings.ini"), "copied");

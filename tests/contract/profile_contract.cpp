@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "contract/backend.h"
+#include "contract/skipped_row.h"
 #include "platform/context.h"
 #include "platform/error.h"
 #include "platform/filesystem.h"
@@ -168,7 +169,8 @@ TEST_F(ProfileContract, WritingExactBytes) {
     };
     for (const Row& row : rows) {
         if (row.differsUnderWine && backend_->isWindows()) {
-            continue;  // differs under Wine
+            reportSkippedRow(row.what, "differs under Wine");
+            continue;
         }
         SCOPED_TRACE(row.what);
         removeFile();
