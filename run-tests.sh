@@ -34,8 +34,10 @@ install_missing() {
 windows_build=build/windows-release
 
 # The Windows tests, run inside one virtual display session (see windows_stage): the
-# contract and backend tests through ctest, then the end-to-end scenarios, each Wine step
-# with its own time limit.
+# contract and backend tests through ctest, then the end-to-end scenarios, then the ctest
+# tests once more in the same prefix, as a developer runs them again after this script
+# (a test that leaves something behind fails there), each Wine step with its own time
+# limit.
 if [ "${1:-}" = "--windows-tests-in-display" ]; then
   stage_started=$SECONDS
   ORV_BUILD="$PWD/$windows_build"
@@ -47,6 +49,8 @@ if [ "${1:-}" = "--windows-tests-in-display" ]; then
   timeout 900 ctest --test-dir "$windows_build" -j "$jobs" --output-on-failure || status=$?
   echo "== Windows tests done after $((SECONDS - stage_started)) s"
   timeout 900 tests/e2e/run-scenarios.sh "$windows_build" || status=1
+  echo "== Windows tests under Wine again, in the same prefix"
+  timeout 900 ctest --test-dir "$windows_build" -j "$jobs" --output-on-failure || status=$?
   timeout 60 wineserver -k || true
   echo "== Wine stage: $((SECONDS - stage_started)) s"
   exit "$status"
