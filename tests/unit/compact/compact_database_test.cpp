@@ -364,8 +364,8 @@ std::vector<FailureRow> failureRows() {
          kCopyInUse,
          {"_tmp.accdb", "_tmp.laccdb", "_tmp.new"},
          2},
-        // A run-time error while Access holds the copy: the copy stays, and so does the
-        // run's stop.
+        // A run-time error ends the compaction while Access holds the copy: the copy stays
+        // and the run stops.
         {"Access opens the temporary copy again and the copy back finds the disk full",
          [](DatabaseBench& t) {
              reopenCopyDuringTheCopyBack(t);
