@@ -170,16 +170,36 @@ SimFileSystem::Node& SimFileSystem::fileAt(const Located& at) {
 
 // ---- Rules ----
 
-void SimFileSystem::checkFault(FileOp op, const WindowsPath& path) {
-    const std::string key = path.key();
-    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+void SimFileSystem::runActions(FileOp op, const std::string& key) {
+    // Taken out first: an action may itself use the file system or wait for another.
+    std::vector<std::function<void()>> due;
+    for (auto it = actions_.begin(); it != actions_.end();) {
         if ((it->op == op || it->op == FileOp::Any) && it->key == key) {
-            const std::function<void()> action = std::move(it->run);
-            actions_.erase(it);
-            action();
-            break;
+            due.push_back(std::move(it->run));
+            it = actions_.erase(it);
+        } else {
+            ++it;
         }
     }
+    for (const std::function<void()>& action : due) {
+        action();
+    }
+}
+
+void SimFileSystem::runActionsForTarget(FileOp op, std::string_view target) {
+    if (actions_.empty()) {
+        return;
+    }
+    try {
+        runActions(op, parseWindowsPath(target, true).key());
+    } catch (const RuntimeError&) {
+        // A name Windows would not take fails later, in the operation's own order.
+    }
+}
+
+void SimFileSystem::checkFault(FileOp op, const WindowsPath& path) {
+    const std::string key = path.key();
+    runActions(op, key);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if ((it->op == op || it->op == FileOp::Any) && it->key == key) {
             const RuntimeError error = it->error;
@@ -462,6 +482,9 @@ void SimFileSystem::deleteFile(std::string_view path, bool force) {
 }
 
 void SimFileSystem::copyFile(std::string_view from, std::string_view to, bool overwrite) {
+    // What another process does as the operation begins comes before both paths are
+    // looked at.
+    runActionsForTarget(FileOp::Copy, to);
     const Located source = locateExisting(from, FileOp::Copy);
     const WindowsPath target = parseWindowsPath(to);
     checkFault(FileOp::Copy, target);
@@ -494,6 +517,9 @@ void SimFileSystem::copyFile(std::string_view from, std::string_view to, bool ov
 }
 
 void SimFileSystem::replaceFile(std::string_view from, std::string_view to) {
+    // What another process does as the operation begins comes before both paths are
+    // looked at.
+    runActionsForTarget(FileOp::Replace, to);
     const Located source = locateExisting(from, FileOp::Replace);
     const WindowsPath target = parseWindowsPath(to);
     checkFault(FileOp::Replace, target);

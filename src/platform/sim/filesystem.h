@@ -56,7 +56,8 @@
 // - failNext / failAlways: a chosen operation on a chosen path throws a chosen error
 //   (see FileOp); the error's number and text are the caller's.
 // - onNext: another process acts at the moment a chosen operation on a chosen path
-//   begins, before that operation's rules and faults are checked; once.
+//   begins, before that operation looks at its paths or checks its rules and faults;
+//   once. (A copy or a replacement matches either of its two paths here too.)
 // - setVolumeReady(volume, false): every call on the volume throws err::kDiskNotReady.
 #pragma once
 
@@ -183,7 +184,10 @@ class SimFileSystem final : public FileSystem {
     // The file at a place that locateForWrite found, added when it is not there yet.
     Node& fileAt(const Located& at);
 
-    // Rules.
+    // Rules. The actions waiting for an operation on a path run, each once, as it begins;
+    // a copy's or a replacement's target is acted on before either path is looked at.
+    void runActions(FileOp op, const std::string& key);
+    void runActionsForTarget(FileOp op, std::string_view target);
     void checkFault(FileOp op, const WindowsPath& path);
     void checkWritable(const WindowsPath& path);
     void checkNotHeld(const WindowsPath& path);

@@ -605,6 +605,16 @@ TEST_F(SimFileSystemTest, AnActionAtTheStartOfAnOperationRunsBeforeItsRulesOnce)
     EXPECT_EQ(failureOf(files(), replace), 0);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(files().readFile("C:\\Apps\\a.txt"), "in");
+
+    // Acting on a copy's target comes before its source is looked at: here the source goes.
+    files().onNext(FileOp::Copy, "C:\\Apps\\c.txt",
+                   [&] { files().deleteFile("C:\\Apps\\b.txt", false); });
+    EXPECT_EQ(failureOf(files(),
+                        [](SimFileSystem& f) {
+                            f.copyFile("C:\\Apps\\b.txt", "C:\\Apps\\c.txt", false);
+                        }),
+              err::kFileNotFound);
+    EXPECT_FALSE(files().exists("C:\\Apps\\c.txt"));
 }
 
 TEST_F(SimFileSystemTest, DrivesAndSharesExistOnlyOnceAdded) {
