@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,32 +117,83 @@ bool isFolderLink(const std::wstring& path) {
                (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// The programs that this test program started and that still run, by process id, with
-// the names of their program files.
-std::map<DWORD, std::wstring> runningChildren() {
-    std::map<DWORD, std::wstring> children;
+// Whether a path lies in the folder (at any depth), compared as Windows compares names.
+bool liesIn(const std::wstring& path, std::wstring folder) {
+    if (folder.empty()) {
+        return false;
+    }
+    if (folder.back() != L'\\') {
+        folder += L'\\';
+    }
+    return path.size() > folder.size() &&
+           ::CompareStringOrdinal(path.c_str(), static_cast<int>(folder.size()), folder.c_str(),
+                                  static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The long form of a folder's path, as a process's program file is named.
+std::wstring longPathOf(const std::wstring& folder) {
+    std::wstring buffer(32768, L'\0');
+    const DWORD length =
+        ::GetLongPathNameW(folder.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0 || length >= buffer.size()) {
+        return folder;
+    }
+    buffer.resize(length);
+    return buffer;
+}
+
+// A program that a test started, held by a handle, so that its process id, once free,
+// cannot be taken for another program's.
+struct StartedProgram {
+    std::wstring path;
+    FileHandle process;
+};
+
+// The programs still running that this test program started from a program file in one
+// of the folders: what a test starts lies in its scratch folder or beside the test
+// program, unlike the helpers that Wine itself starts.
+std::vector<StartedProgram> runningPrograms(const std::vector<std::wstring>& folders) {
+    std::vector<StartedProgram> programs;
     const FileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) {
         ADD_FAILURE() << "the running programs cannot be listed: error " << ::GetLastError();
-        return children;
+        return programs;
     }
     const DWORD self = ::GetCurrentProcessId();
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
          more = ::Process32NextW(snapshot.get(), &entry)) {
-        if (entry.th32ParentProcessID == self && entry.th32ProcessID != self) {
-            children.emplace(entry.th32ProcessID, entry.szExeFile);
+        if (entry.th32ParentProcessID != self || entry.th32ProcessID == self) {
+            continue;
+        }
+        FileHandle process(
+            ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
+                          FALSE, entry.th32ProcessID));
+        if (!process || ::WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0) {
+            continue;  // ended by now
+        }
+        std::wstring path(32768, L'\0');
+        DWORD length = static_cast<DWORD>(path.size());
+        if (!::QueryFullProcessImageNameW(process.get(), 0, path.data(), &length)) {
+            continue;
+        }
+        path.resize(length);
+        for (const std::wstring& folder : folders) {
+            if (liesIn(path, folder)) {
+                programs.push_back({std::move(path), std::move(process)});
+                break;
+            }
         }
     }
-    return children;
+    return programs;
 }
 
 // How long a program that a test started may take to end after the test, and how long a
 // scratch folder's removal is tried again while something lets go of it.
 constexpr DWORD kProgramEndLimitMs = 10000;
 constexpr DWORD kRemovalRetryMs = 5000;
-constexpr DWORD kPollMs = 50;
+constexpr DWORD kRetryPauseMs = 50;
 
 // Every file and folder below a folder, by path below it; empty when it cannot be listed.
 std::vector<std::string> entriesBelow(const std::string& folder) {
@@ -167,8 +217,6 @@ std::vector<std::string> entriesBelow(const std::string& folder) {
 // the programs it started have ended.
 class Win32Backend final : public Backend {
   public:
-    Win32Backend() : childrenBefore_(runningChildren()) {}
-
     ~Win32Backend() override {
         awaitStartedPrograms();
         removeRegistryKeys();
@@ -263,24 +311,22 @@ class Win32Backend final : public Backend {
     // limit fails the test, named, and is ended, so that it holds no file of the test and
     // answers no later test's window.
     void awaitStartedPrograms() {
-        const auto started = [&] {
-            std::map<DWORD, std::wstring> running = runningChildren();
-            for (const auto& [id, name] : childrenBefore_) {
-                running.erase(id);
-            }
-            return running;
-        };
-        for (DWORD waited = 0; waited < kProgramEndLimitMs && !started().empty();
-             waited += kPollMs) {
-            ::Sleep(kPollMs);
+        std::vector<std::wstring> folders{longPathOf(toWide(platform::system().programFolder()))};
+        if (!scratch_.empty()) {
+            folders.push_back(longPathOf(toWide(scratch_)));
         }
-        for (const auto& [id, name] : started()) {
-            const FileHandle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+        const ULONGLONG deadline = ::GetTickCount64() + kProgramEndLimitMs;
+        for (const StartedProgram& program : runningPrograms(folders)) {
+            const ULONGLONG now = ::GetTickCount64();
+            const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+            if (::WaitForSingleObject(program.process.get(), left) == WAIT_OBJECT_0) {
+                continue;
+            }
             const bool ended =
-                process && ::TerminateProcess(process.get(), 1) &&
-                ::WaitForSingleObject(process.get(), kProgramEndLimitMs) == WAIT_OBJECT_0;
-            ADD_FAILURE() << "the program " << platform::win32::toUtf8(name) << " (process " << id
-                          << "), started by the test, still ran " << kProgramEndLimitMs / 1000
+                ::TerminateProcess(program.process.get(), 1) &&
+                ::WaitForSingleObject(program.process.get(), kProgramEndLimitMs) == WAIT_OBJECT_0;
+            ADD_FAILURE() << "the program " << platform::win32::toUtf8(program.path)
+                          << ", started by the test, still ran " << kProgramEndLimitMs / 1000
                           << " s after the test's end"
                           << (ended ? "; it has been ended" : ", and could not be ended");
         }
@@ -301,12 +347,13 @@ class Win32Backend final : public Backend {
     // Removes the scratch folder, trying again for a while as long as something still
     // holds a file in it; what stays after that fails the test, named.
     void removeScratchFolder() {
-        for (DWORD waited = 0;; waited += kPollMs) {
+        const ULONGLONG deadline = ::GetTickCount64() + kRemovalRetryMs;
+        for (;;) {
             try {
                 platform::files().deleteFolderTree(scratch_, true);
                 return;
             } catch (const RuntimeError& e) {
-                if (waited >= kRemovalRetryMs) {
+                if (::GetTickCount64() >= deadline) {
                     std::string stayed;
                     for (const std::string& entry : entriesBelow(scratch_)) {
                         stayed += "\n  " + entry;
@@ -316,12 +363,11 @@ class Win32Backend final : public Backend {
                     return;
                 }
             }
-            ::Sleep(kPollMs);
+            ::Sleep(kRetryPauseMs);
         }
     }
 
     platform::win32::ScopedWin32Machine machine_;
-    const std::map<DWORD, std::wstring> childrenBefore_;
     std::string scratch_;
     struct OwnKey {
         std::string parent;
