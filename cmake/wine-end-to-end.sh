@@ -35,18 +35,30 @@ done
 # The Office keys of the user and of the machine, saved before the run and put back after
 # it, whatever its end.
 saved=$(mktemp -d)
+trap 'rm -rf "$saved"' EXIT
 office_keys=('HKCU\Software\Microsoft\Office' 'HKLM\Software\Microsoft\Office')
+# "reg query" ends with 0 for a key that is there and 1 for one that is not.
+key_state() {  # KEY
+  local code=0
+  timeout 60 wine reg query "$1" >/dev/null 2>&1 || code=$?
+  echo "$code"
+}
 for i in "${!office_keys[@]}"; do
-  if timeout 60 wine reg query "${office_keys[$i]}" >/dev/null 2>&1; then
-    timeout 60 wine reg export "${office_keys[$i]}" "$(winepath -w "$saved/$i.reg")" /y >/dev/null ||
-      fail "the key ${office_keys[$i]} could not be saved"
-  fi
+  case "$(key_state "${office_keys[$i]}")" in
+    0) timeout 60 wine reg export "${office_keys[$i]}" "$(winepath -w "$saved/$i.reg")" /y \
+         >/dev/null || fail "the key ${office_keys[$i]} could not be saved" ;;
+    1) ;;
+    *) fail "the key ${office_keys[$i]} could not be read" ;;
+  esac
 done
 restore_registry() {
   local i status=0
   for i in "${!office_keys[@]}"; do
     timeout 60 wine reg delete "${office_keys[$i]}" /f >/dev/null 2>&1 || true
-    if [ -f "$saved/$i.reg" ] &&
+    if [ "$(key_state "${office_keys[$i]}")" != 1 ]; then
+      echo "FAIL: the key ${office_keys[$i]} could not be removed before it is put back" >&2
+      status=1
+    elif [ -f "$saved/$i.reg" ] &&
       ! timeout 60 wine reg import "$(winepath -w "$saved/$i.reg")" >/dev/null 2>&1; then
       echo "FAIL: the key ${office_keys[$i]} could not be put back from $saved/$i.reg" >&2
       status=1
