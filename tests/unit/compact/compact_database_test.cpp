@@ -154,6 +154,8 @@ struct FailureRow {
     std::string lastText;                 // the text of the last box
     std::vector<std::string> leftBehind;  // working files that stay (names)
     size_t accessStarts;
+    // What happens while the last box shows, after the failure and before the clean-up.
+    std::function<void(DatabaseBench&)> whileTold = {};
 };
 
 const std::string kPath = "S:\\Apps\\Orvane\\Orvane Data.accdb";
@@ -386,6 +388,32 @@ std::vector<FailureRow> failureRows() {
              " database. \r\n\r\nPermission denied",
          {"_tmp.accdb", "_tmp.laccdb"},
          2},
+        // Access opens the temporary copy while the user reads of the failure: the clean-up
+        // that follows finds it open, as if it had been open all along.
+        {"the verification fails, and Access opens the copy again while this is told",
+         [](DatabaseBench& t) {
+             t.access.scriptNextStart({});
+             t.access.scriptNextStart({.verificationFails = true});
+         },
+         CompactResult::FailedStopRun,
+         {"Compaction Failed"},
+         "There was an error while attempting to compact the " + kPath +
+             " database. Compaction of this database has been cancelled.",
+         {"_tmp.accdb", "_tmp.laccdb", "_tmp.log"},
+         2,
+         [](DatabaseBench& t) { t.fx.writeFile(t.copyLock(), "PC7"); }},
+        {"the replacement is refused, and Access opens the copy while this is told",
+         [](DatabaseBench& t) {
+             t.m->files().failNext(FileOp::Replace, t.backEnd(),
+                                   RuntimeError(err::kPermissionDenied));
+         },
+         CompactResult::FailedStopRun,
+         {"Compaction Failed"},
+         "The following error was encountered while compacting the " + kPath +
+             " database. \r\n\r\nPermission denied",
+         {"_tmp.accdb", "_tmp.laccdb"},
+         2,
+         [](DatabaseBench& t) { t.fx.writeFile(t.copyLock(), "PC7"); }},
         {"the disk fills while the temporary copy is made",
          [](DatabaseBench& t) { t.m->files().setCapacity("S:", t.m->files().usedBytes("S:") + 3); },
          CompactResult::Failed,
@@ -450,8 +478,12 @@ TEST_F(CompactDatabaseTest, EveryFailureLeavesTheDatabaseByteIdenticalAndIsTold)
     for (const FailureRow& row : failureRows()) {
         SCOPED_TRACE(row.what);
         DatabaseBench t;
-        for (const std::string& title : row.titles) {
-            t.expectBox(title);
+        for (size_t i = 0; i < row.titles.size(); ++i) {
+            std::function<void()> whileShown;
+            if (i + 1 == row.titles.size() && row.whileTold) {
+                whileShown = [&] { row.whileTold(t); };
+            }
+            t.m->dialogs().expectBox(row.titles[i], platform::answer::kOk, whileShown);
         }
         row.arrange(t);
         const FileTree before = t.serverFiles();
