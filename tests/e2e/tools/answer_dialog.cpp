@@ -2,12 +2,13 @@
 // tests. It waits for a visible top-level window with the given title, and then, in this
 // order and each only when asked: waits for a button of a page, writes the window's
 // texts to a file, asks the scenario runner for a screenshot, selects a folder in the
-// folder picker, and presses a button by its caption (BM_CLICK).
+// folder picker, and presses a button by its caption (BM_CLICK). The timeout bounds the
+// whole run: every wait, and every message it sends to the window, ends by then.
 //
 //     answer-dialog.exe --title TEXT [--class NAME] [--containing TEXT] [--button CAPTION]
-//                       [--button-disabled CAPTION] [--text-to FILE] [--shot FILE] [--select-folder
-//                       PATH]
-//                       [--press CAPTION] [--timeout SECONDS]
+//                       [--button-disabled CAPTION] [--text-to FILE] [--shot FILE]
+//                       [--select-folder PATH] [--press CAPTION] [--timeout SECONDS]
+//                       [--log FILE]
 //
 //   --class NAME        only windows of that class ("#32770": message boxes and the folder
 //                       picker)
@@ -18,9 +19,14 @@
 //   --shot FILE         creates FILE and waits until the runner has removed it
 //   --select-folder P   BFFM_SETSELECTION with P in the folder picker
 //   --press CAPTION     the visible, enabled button whose caption, without "&", is CAPTION
+//   --timeout SECONDS   the bound of the whole run [60]
+//   --log FILE          appends a line for each step, what it looked for, found and did, with
+//                       the milliseconds since the start; and the visible windows when it
+//                       gives up (a program started through the shell has no console that
+//                       anybody reads)
 //
 // Exit codes: 0 done, 1 no such window (or page) within the timeout, 2 the button or the
-// folder could not be had, 3 wrong arguments.
+// folder could not be had within it, 3 wrong arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,8 +51,46 @@ struct Options {
     std::wstring shot;
     std::wstring selectFolder;
     std::wstring press;
+    std::wstring log;
     DWORD timeoutMilliseconds = 60000;
 };
+
+// The run's bound, and what it tells of itself: to stderr and, when asked, to the log.
+class Run {
+  public:
+    explicit Run(const Options& options)
+        : log_(options.log),
+          started_(::GetTickCount64()),
+          deadline_(started_ + options.timeoutMilliseconds) {}
+
+    // Milliseconds left before the run's end; 0 once it has come.
+    DWORD left() const {
+        const ULONGLONG now = ::GetTickCount64();
+        return now < deadline_ ? static_cast<DWORD>(deadline_ - now) : 0;
+    }
+
+    // One line, after the milliseconds since the start. The log is opened for each line, so
+    // that what was written stays when the helper is ended from outside.
+    void say(const std::string& line) const {
+        const std::string text =
+            std::to_string(::GetTickCount64() - started_) + " ms: " + line + "\n";
+        std::fputs(text.c_str(), stderr);
+        if (!log_.empty()) {
+            appendToFile(log_, text);
+        }
+    }
+
+  private:
+    std::wstring log_;
+    ULONGLONG started_;
+    ULONGLONG deadline_;
+};
+
+std::string quoted(const std::wstring& text) {
+    std::string result = "\"";
+    result.append(toUtf8(text)).append("\"");
+    return result;
+}
 
 std::wstring windowText(HWND window) {
     const int length = ::GetWindowTextLengthW(window);
@@ -123,29 +167,44 @@ HWND findButton(HWND window, const std::wstring& caption, bool enabled = true) {
     return nullptr;
 }
 
-// Polls until found() gives a window or the time is up.
+// Polls until found() gives a window or the run's time is up.
 template <typename Find>
-HWND waitFor(DWORD timeoutMilliseconds, Find found) {
-    const ULONGLONG end = ::GetTickCount64() + timeoutMilliseconds;
+HWND waitFor(const Run& run, Find found) {
     for (;;) {
         if (const HWND window = found()) {
             return window;
         }
-        if (::GetTickCount64() >= end) {
+        if (run.left() == 0) {
             return nullptr;
         }
         ::Sleep(100);
     }
 }
 
-void listWindows() {
-    std::fputs("visible top-level windows:\n", stderr);
+void listWindows(const Run& run) {
+    run.say("visible top-level windows:");
     for (HWND window : topLevelWindows()) {
         if (::IsWindowVisible(window)) {
-            std::fprintf(stderr, "  \"%s\" (%s)\n", toUtf8(windowText(window)).c_str(),
-                         toUtf8(classOf(window)).c_str());
+            DWORD processId = 0;
+            ::GetWindowThreadProcessId(window, &processId);
+            run.say("  " + quoted(windowText(window)) + " (" + toUtf8(classOf(window)) +
+                    ", process " + std::to_string(processId) + ")");
         }
     }
+}
+
+// Sends a message that the window's own thread answers, waiting no longer than the run
+// lasts: a window whose thread does not answer cannot hold the helper beyond its time.
+bool sendWithin(const Run& run, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                LRESULT& result) {
+    DWORD_PTR answer = 0;
+    const DWORD left = run.left();
+    if (left == 0 || ::SendMessageTimeoutW(window, message, wParam, lParam,
+                                           SMTO_NORMAL | SMTO_ABORTIFHUNG, left, &answer) == 0) {
+        return false;
+    }
+    result = static_cast<LRESULT>(answer);
+    return true;
 }
 
 void writeTexts(HWND window, const std::wstring& file) {
@@ -218,13 +277,13 @@ HWND treeOf(HWND picker) {
     return nullptr;
 }
 
-// The text of the tree's selected item ("" when there is none).
-std::wstring selectedItemText(HWND tree) {
-    const auto item =
-        reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    if (item == nullptr) {
+// The text of the tree's selected item ("" when there is none, or no answer came).
+std::wstring selectedItemText(const Run& run, HWND tree) {
+    LRESULT selected = 0;
+    if (!sendWithin(run, tree, TVM_GETNEXTITEM, TVGN_CARET, 0, selected) || selected == 0) {
         return {};
     }
+    const auto item = reinterpret_cast<HTREEITEM>(selected);
     constexpr int kChars = 512;
     RemoteMemory memory(tree, sizeof(TVITEMW) + kChars * sizeof(wchar_t));
     if (!memory) {
@@ -236,9 +295,10 @@ std::wstring selectedItemText(HWND tree) {
     request.pszText = reinterpret_cast<wchar_t*>(memory.at(sizeof(TVITEMW)));
     request.cchTextMax = kChars;
     wchar_t text[kChars] = {};
+    LRESULT got = 0;
     if (!memory.write(0, &request, sizeof request) ||
-        !::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory.at(0))) ||
-        !memory.read(sizeof(TVITEMW), text, sizeof text)) {
+        !sendWithin(run, tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory.at(0)), got) ||
+        got == 0 || !memory.read(sizeof(TVITEMW), text, sizeof text)) {
         return {};
     }
     text[kChars - 1] = L'\0';
@@ -247,21 +307,32 @@ std::wstring selectedItemText(HWND tree) {
 
 // BFFM_SETSELECTION with the path, put into the picker's own address space. The picker
 // makes its first selection itself while it starts, which may come after ours: the
-// selection is made until the tree shows the folder's name selected.
-bool selectFolder(HWND picker, const std::wstring& folder) {
+// selection is made until the tree shows the folder's name selected, within the run.
+bool selectFolder(const Run& run, HWND picker, const std::wstring& folder) {
     const std::wstring name = folder.substr(folder.find_last_of(L'\\') + 1);
     const SIZE_T bytes = (folder.size() + 1) * sizeof(wchar_t);
     RemoteMemory memory(picker, bytes);
     if (!memory || !memory.write(0, folder.c_str(), bytes)) {
+        run.say("the folder could not be put into the picker's memory: error " +
+                std::to_string(::GetLastError()));
         return false;
     }
     const HWND tree = treeOf(picker);
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        DWORD_PTR result = 0;
-        ::SendMessageTimeoutW(picker, kSetSelectionW, TRUE, reinterpret_cast<LPARAM>(memory.at(0)),
-                              SMTO_NORMAL, 10000, &result);
+    if (tree == nullptr) {
+        run.say("the picker has no tree; its selection is not checked");
+    }
+    for (int attempt = 1; run.left() > 0; ++attempt) {
+        LRESULT result = 0;
+        const bool answered = sendWithin(run, picker, kSetSelectionW, TRUE,
+                                         reinterpret_cast<LPARAM>(memory.at(0)), result);
+        const DWORD error = answered ? 0 : ::GetLastError();
         ::Sleep(200);
-        if (tree == nullptr || selectedItemText(tree) == name) {
+        const std::wstring selected = tree != nullptr ? selectedItemText(run, tree) : name;
+        run.say("selection " + std::to_string(attempt) + ": " +
+                (answered ? std::string("the picker answered")
+                          : "no answer (error " + std::to_string(error) + ")") +
+                ", the tree shows " + quoted(selected) + " selected");
+        if (selected == name) {
             return true;
         }
     }
@@ -290,6 +361,8 @@ bool parse(int argc, wchar_t** argv, Options& options) {
             options.selectFolder = value;
         } else if (name == L"--press") {
             options.press = value;
+        } else if (name == L"--log") {
+            options.log = value;
         } else if (name == L"--timeout") {
             options.timeoutMilliseconds =
                 static_cast<DWORD>(std::wcstoul(value.c_str(), nullptr, 10)) * 1000;
@@ -306,8 +379,10 @@ int run(int argc, wchar_t** argv) {
         std::fputs("usage: answer-dialog.exe --title TEXT [options] (see the source)\n", stderr);
         return 3;
     }
-    const ULONGLONG started = ::GetTickCount64();
-    HWND window = waitFor(options.timeoutMilliseconds, [&]() -> HWND {
+    const Run run(options);
+    run.say("looking for the window " + quoted(options.title) + " for " +
+            std::to_string(options.timeoutMilliseconds / 1000) + " s");
+    const HWND window = waitFor(run, [&]() -> HWND {
         for (HWND candidate : topLevelWindows()) {
             if (matches(candidate, options) &&
                 (options.waitButton.empty() || findButton(candidate, options.waitButton)) &&
@@ -319,34 +394,37 @@ int run(int argc, wchar_t** argv) {
         return nullptr;
     });
     if (window == nullptr) {
-        std::fprintf(stderr, "answer-dialog: no window \"%s\" within %lu s\n",
-                     toUtf8(options.title).c_str(), options.timeoutMilliseconds / 1000);
-        listWindows();
+        run.say("answer-dialog: no window " + quoted(options.title) + " within " +
+                std::to_string(options.timeoutMilliseconds / 1000) + " s");
+        listWindows(run);
         return 1;
     }
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    run.say("found it, in process " + std::to_string(processId));
     if (!options.textTo.empty()) {
         writeTexts(window, options.textTo);
     }
     if (!options.shot.empty()) {
         requestScreenshot(window, options.shot);
+        run.say("screenshot taken");
     }
-    if (!options.selectFolder.empty() && !selectFolder(window, options.selectFolder)) {
-        std::fprintf(stderr, "answer-dialog: the folder could not be selected\n");
+    if (!options.selectFolder.empty() && !selectFolder(run, window, options.selectFolder)) {
+        run.say("answer-dialog: the folder " + quoted(options.selectFolder) +
+                " could not be selected");
         return 2;
     }
     if (!options.press.empty()) {
-        const DWORD spent = static_cast<DWORD>(::GetTickCount64() - started);
-        const DWORD left =
-            spent < options.timeoutMilliseconds ? options.timeoutMilliseconds - spent : 1000;
-        const HWND button = waitFor(left, [&] { return findButton(window, options.press); });
+        const HWND button = waitFor(run, [&] { return findButton(window, options.press); });
         if (button == nullptr) {
-            std::fprintf(stderr, "answer-dialog: no button \"%s\" in \"%s\"\n",
-                         toUtf8(options.press).c_str(), toUtf8(options.title).c_str());
+            run.say("answer-dialog: no button " + quoted(options.press) + " in " +
+                    quoted(options.title));
             return 2;
         }
         // Returns at once: the click runs in the program's own thread, which may work on
         // (an install, say) long after this program has ended.
         ::SendNotifyMessageW(button, BM_CLICK, 0, 0);
+        run.say("pressed " + quoted(options.press));
     }
     return 0;
 }
