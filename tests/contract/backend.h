@@ -27,14 +27,23 @@ class Backend {
   public:
     virtual ~Backend() = default;
     // A fresh, empty, writable folder for this test (a Windows path, no trailing "\"),
-    // under a name that no folder had before.
+    // under a name that no folder had before, in the user's temporary folder.
     virtual std::string scratchFolder() = 0;
+    // The same in the user's profile folder, which the other test programs leave as it is
+    // while they run; they change the temporary folder whenever they make or remove their
+    // scratch folders in it. For the folder picker, which finds a folder by the times of
+    // last change that its parents had when it listed them.
+    virtual std::string quietScratchFolder() = 0;
     // A key of this test's own below `parent` in HKEY_CURRENT_USER, new and empty: `stem`,
     // or the first of "stem-2", "stem-3", ... that no key has. Removed with all it holds
-    // when the test ends, and `parent` with it once empty. Its path, for the registry.
+    // when the test ends, and `parent` with it when this made it. Its path, for the
+    // registry.
     virtual std::string registryKey(const std::string& parent, const std::string& stem) = 0;
-    // Whether this is the real Windows API (rows marked "differs under Wine" look here).
+    // Whether this is the real Windows API, on Windows or under Wine.
     virtual bool isWindows() const = 0;
+    // Whether this is the Windows API under Wine: rows marked "differs under Wine" are
+    // skipped, or take Wine's answer, here only.
+    virtual bool underWine() const = 0;
     // Makes a link at the free path `link` to the existing folder `target`, both in the
     // scratch folder.
     virtual FolderLink makeFolderLink(const std::string& link, const std::string& target) = 0;

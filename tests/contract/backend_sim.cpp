@@ -11,13 +11,18 @@ namespace {
 
 class SimBackend final : public Backend {
   public:
-    SimBackend() { machine_->files().createFolder(kScratch); }
+    SimBackend() {
+        machine_->files().createFolder(kScratch);
+        machine_->files().createFolderTree(kQuietScratch);
+    }
     std::string scratchFolder() override { return kScratch; }
+    std::string quietScratchFolder() override { return kQuietScratch; }
     // The machine is the test's own: no key is there before, and all goes with it.
     std::string registryKey(const std::string& parent, const std::string& stem) override {
         return parent + "\\" + stem;
     }
     bool isWindows() const override { return false; }
+    bool underWine() const override { return false; }
     // What the link points at is not simulated: the link is never gone through.
     FolderLink makeFolderLink(const std::string& link, const std::string&) override {
         machine_->files().createFolderLink(link);
@@ -30,6 +35,7 @@ class SimBackend final : public Backend {
 
   private:
     static constexpr const char* kScratch = "C:\\Scratch";
+    static constexpr const char* kQuietScratch = "C:\\Users\\Tester\\Scratch";
     platform::sim::ScopedMachine machine_;
 };
 

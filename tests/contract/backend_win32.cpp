@@ -130,16 +130,27 @@ bool liesIn(const std::wstring& path, std::wstring folder) {
                                   static_cast<int>(folder.size()), TRUE) == CSTR_EQUAL;
 }
 
-// The long form of a folder's path, as a process's program file is named.
-std::wstring longPathOf(const std::wstring& folder) {
+// The long form of a path: a folder or a program file may be named in its short form (a
+// temporary folder often is).
+std::wstring longPathOf(const std::wstring& path) {
     std::wstring buffer(32768, L'\0');
     const DWORD length =
-        ::GetLongPathNameW(folder.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        ::GetLongPathNameW(path.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0 || length >= buffer.size()) {
-        return folder;
+        return path;
     }
     buffer.resize(length);
     return buffer;
+}
+
+// The user's profile folder.
+std::string profileFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    const HRESULT result = ::SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, 0, buffer);
+    if (FAILED(result)) {
+        throw platform::win32::errorForHresult(result);
+    }
+    return platform::win32::toUtf8(buffer);
 }
 
 // A program that a test started, held by a handle, so that its process id, once free,
@@ -150,8 +161,8 @@ struct StartedProgram {
 };
 
 // The programs still running that this test program started from a program file in one
-// of the folders: what a test starts lies in its scratch folder or beside the test
-// program, unlike the helpers that Wine itself starts.
+// of the folders (long forms): what a test starts lies in its scratch folder or beside the
+// test program, unlike the helpers that Wine itself starts.
 std::vector<StartedProgram> runningPrograms(const std::vector<std::wstring>& folders) {
     std::vector<StartedProgram> programs;
     const FileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -179,6 +190,7 @@ std::vector<StartedProgram> runningPrograms(const std::vector<std::wstring>& fol
             continue;
         }
         path.resize(length);
+        path = longPathOf(path);
         for (const std::wstring& folder : folders) {
             if (liesIn(path, folder)) {
                 programs.push_back({std::move(path), std::move(process)});
@@ -212,57 +224,59 @@ std::vector<std::string> entriesBelow(const std::string& folder) {
     return entries;
 }
 
-// The real Windows API. Each test gets its own folder under the user's temporary folder
-// and its own registry keys, removed with everything in them when the test ends, once
-// the programs it started have ended.
+// The real Windows API. Each test gets its own folders under the user's temporary and
+// profile folders and its own registry keys, removed with everything in them when the
+// test ends, once the programs it started have ended.
 class Win32Backend final : public Backend {
   public:
     ~Win32Backend() override {
         awaitStartedPrograms();
         removeRegistryKeys();
-        if (scratch_.empty()) {
-            return;
-        }
         // Wine does not remove the host's links: the host does.
         for (const HostLink& link : hostLinks_) {
             runOnHost(L"Z:\\bin\\rm", L"rm -f -- \"" + link.hostPath + L"\"", [&] {
                 return ::GetFileAttributesW(link.path.c_str()) == INVALID_FILE_ATTRIBUTES;
             });
         }
-        removeScratchFolder();
+        for (const std::string& folder : {scratch_, quietScratch_}) {
+            if (!folder.empty()) {
+                removeScratchFolder(folder);
+            }
+        }
     }
 
     std::string scratchFolder() override {
         if (scratch_.empty()) {
-            scratch_ = freshFolder(platform::win32::temporaryFolder() + "\\orv-contract-" +
-                                   std::to_string(platform::system().processId()));
+            scratch_ = freshFolder(platform::win32::temporaryFolder());
         }
         return scratch_;
     }
+    std::string quietScratchFolder() override {
+        if (quietScratch_.empty()) {
+            quietScratch_ = freshFolder(profileFolder());
+        }
+        return quietScratch_;
+    }
     std::string registryKey(const std::string& parent, const std::string& stem) override {
+        const bool madeParent = makeKey(parent);
+        if (madeParent) {
+            madeParents_.push_back(parent);
+        }
         for (int number = 1; number < 1000; ++number) {
             std::string path = parent;
             path.append("\\").append(stem);
             if (number > 1) {
                 path.append("-").append(std::to_string(number));
             }
-            HKEY key = nullptr;
-            DWORD disposition = 0;
-            const LSTATUS status =
-                ::RegCreateKeyExW(HKEY_CURRENT_USER, toWide(path).c_str(), 0, nullptr, 0,
-                                  KEY_ALL_ACCESS, nullptr, &key, &disposition);
-            if (status != ERROR_SUCCESS) {
-                throw platform::win32::errorFor(static_cast<DWORD>(status));
-            }
-            ::RegCloseKey(key);
-            if (disposition == REG_CREATED_NEW_KEY) {
-                registryKeys_.push_back({parent, path});
+            if (makeKey(path)) {
+                registryKeys_.push_back(path);
                 return path;
             }
         }
         throw RuntimeError(err::kFileAlreadyExists, "no free key name for " + parent + "\\" + stem);
     }
     bool isWindows() const override { return true; }
+    bool underWine() const override { return platform::win32::runningUnderWine(); }
     FolderLink makeFolderLink(const std::string& link, const std::string& target) override {
         if (makeJunction(toWide(link), toWide(target))) {
             return FolderLink::Link;
@@ -288,13 +302,15 @@ class Win32Backend final : public Backend {
     bool makePlaceholderFolder(const std::string&) override { return false; }
 
   private:
-    // A folder named by the stem and the next number that no folder has, as the system's
-    // own temporary names are made: a folder left by an earlier run under the same process
-    // id is passed by.
-    static std::string freshFolder(const std::string& stem) {
+    // A new folder "orv-contract-<process id>-<n>" in the parent, with the next number that
+    // no folder has, as the system's own temporary names are made: a folder left by an
+    // earlier run under the same process id is passed by.
+    static std::string freshFolder(const std::string& parent) {
         static int counter = 0;
+        const std::string stem =
+            parent + "\\orv-contract-" + std::to_string(platform::system().processId()) + "-";
         for (int tries = 0; tries < 1000; ++tries) {
-            const std::string path = stem + "-" + std::to_string(++counter);
+            const std::string path = stem + std::to_string(++counter);
             try {
                 platform::files().createFolder(path);
                 return path;
@@ -307,13 +323,30 @@ class Win32Backend final : public Backend {
         throw RuntimeError(err::kFileAlreadyExists, "no free scratch folder name for " + stem);
     }
 
+    // Creates the key in HKEY_CURRENT_USER (and the keys above it that are missing);
+    // whether it is new.
+    static bool makeKey(const std::string& path) {
+        HKEY key = nullptr;
+        DWORD disposition = 0;
+        const LSTATUS status =
+            ::RegCreateKeyExW(HKEY_CURRENT_USER, toWide(path).c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, &disposition);
+        if (status != ERROR_SUCCESS) {
+            throw platform::win32::errorFor(static_cast<DWORD>(status));
+        }
+        ::RegCloseKey(key);
+        return disposition == REG_CREATED_NEW_KEY;
+    }
+
     // Waits for the programs that the test started to end. One that still runs at the
     // limit fails the test, named, and is ended, so that it holds no file of the test and
     // answers no later test's window.
     void awaitStartedPrograms() {
         std::vector<std::wstring> folders{longPathOf(toWide(platform::system().programFolder()))};
-        if (!scratch_.empty()) {
-            folders.push_back(longPathOf(toWide(scratch_)));
+        for (const std::string& folder : {scratch_, quietScratch_}) {
+            if (!folder.empty()) {
+                folders.push_back(longPathOf(toWide(folder)));
+            }
         }
         const ULONGLONG deadline = ::GetTickCount64() + kProgramEndLimitMs;
         for (const StartedProgram& program : runningPrograms(folders)) {
@@ -332,33 +365,41 @@ class Win32Backend final : public Backend {
         }
     }
 
+    // The test's keys, then the parents that this backend made: a parent that was there
+    // before stays, with whatever it holds.
     void removeRegistryKeys() {
-        for (const OwnKey& key : registryKeys_) {
-            const LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, toWide(key.path).c_str());
+        for (const std::string& path : registryKeys_) {
+            const LSTATUS status = ::RegDeleteTreeW(HKEY_CURRENT_USER, toWide(path).c_str());
             if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-                ADD_FAILURE() << "the test's registry key HKEY_CURRENT_USER\\" << key.path
+                ADD_FAILURE() << "the test's registry key HKEY_CURRENT_USER\\" << path
                               << " could not be removed: error " << status;
             }
-            // Refused while another test's key is below it.
-            ::RegDeleteKeyW(HKEY_CURRENT_USER, toWide(key.parent).c_str());
+        }
+        for (const std::string& parent : madeParents_) {
+            const LSTATUS status = ::RegDeleteKeyW(HKEY_CURRENT_USER, toWide(parent).c_str());
+            if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+                ADD_FAILURE() << "the registry key HKEY_CURRENT_USER\\" << parent
+                              << ", made for the test's keys, could not be removed: error "
+                              << status;
+            }
         }
     }
 
-    // Removes the scratch folder, trying again for a while as long as something still
+    // Removes a scratch folder, trying again for a while as long as something still
     // holds a file in it; what stays after that fails the test, named.
-    void removeScratchFolder() {
+    static void removeScratchFolder(const std::string& folder) {
         const ULONGLONG deadline = ::GetTickCount64() + kRemovalRetryMs;
         for (;;) {
             try {
-                platform::files().deleteFolderTree(scratch_, true);
+                platform::files().deleteFolderTree(folder, true);
                 return;
             } catch (const RuntimeError& e) {
                 if (::GetTickCount64() >= deadline) {
                     std::string stayed;
-                    for (const std::string& entry : entriesBelow(scratch_)) {
+                    for (const std::string& entry : entriesBelow(folder)) {
                         stayed += "\n  " + entry;
                     }
-                    ADD_FAILURE() << "the scratch folder " << scratch_ << " could not be removed ("
+                    ADD_FAILURE() << "the scratch folder " << folder << " could not be removed ("
                                   << e.description() << "); it still holds:" << stayed;
                     return;
                 }
@@ -369,11 +410,9 @@ class Win32Backend final : public Backend {
 
     platform::win32::ScopedWin32Machine machine_;
     std::string scratch_;
-    struct OwnKey {
-        std::string parent;
-        std::string path;
-    };
-    std::vector<OwnKey> registryKeys_;
+    std::string quietScratch_;
+    std::vector<std::string> registryKeys_;
+    std::vector<std::string> madeParents_;
     struct HostLink {
         std::wstring path;
         std::wstring hostPath;

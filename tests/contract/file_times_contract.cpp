@@ -39,7 +39,7 @@ class FileTimesContract : public testing::Test {
     static void pause() { platform::clock().sleep(60); }
     // The creation time after a change: kept (Windows), or moved on (Wine).
     void expectCreationKept(platform::FileTime after, platform::FileTime before) {
-        if (backend_->isWindows() && after > before) {
+        if (backend_->underWine() && after > before) {
             return;  // differs under Wine
         }
         EXPECT_EQ(after, before);
@@ -104,7 +104,7 @@ TEST_F(FileTimesContract, ACopyKeepsTheModifiedTimeOfItsSource) {
     files().copyFile(at("Server.accdb"), at("Local.accdb"), false);
     const DirEntry copy = entry("Local.accdb");
     EXPECT_EQ(copy.modified, source.modified);
-    if (!(backend_->isWindows() && copy.created == source.created)) {  // differs under Wine
+    if (!(backend_->underWine() && copy.created == source.created)) {  // differs under Wine
         EXPECT_GT(copy.created, source.created);
     }
 

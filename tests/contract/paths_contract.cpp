@@ -102,7 +102,7 @@ TEST_F(PathsContract, FindMatchesPatternsInTheLastName) {
         {"Empty\\*", {}},
     };
     for (const Row& row : rows) {
-        if (row.differsUnderWine && backend_->isWindows()) {
+        if (row.differsUnderWine && backend_->underWine()) {
             reportSkippedRow(row.pattern, "differs under Wine");
             continue;
         }
@@ -173,7 +173,7 @@ TEST_F(PathsContract, FailuresCarryTheProgramsNumbers) {
         {"list a missing folder", [&] { files().list(at("None")); }, err::kPathNotFound},
     };
     for (const Row& row : rows) {
-        if (row.differsUnderWine && backend_->isWindows()) {
+        if (row.differsUnderWine && backend_->underWine()) {
             reportSkippedRow(row.what, "differs under Wine");
             continue;
         }
@@ -338,7 +338,7 @@ TEST_F(PathsContract, FolderCreationTimesOrderFoldersAndStayWhenTheFoldersFill) 
 
     // Wine gives a folder's last change as its creation time: filling it moves the time.
     const bool differsUnderWine = true;
-    if (differsUnderWine && backend_->isWindows()) {
+    if (differsUnderWine && backend_->underWine()) {
         reportSkippedRow("the creation times of folders that fill", "differs under Wine");
         return;
     }

@@ -168,7 +168,7 @@ TEST_F(ProfileContract, WritingExactBytes) {
          "Server", "B", "2", "[Client]\r\nA=1\r\n[Server]\r\nB=2\r\n", true},
     };
     for (const Row& row : rows) {
-        if (row.differsUnderWine && backend_->isWindows()) {
+        if (row.differsUnderWine && backend_->underWine()) {
             reportSkippedRow(row.what, "differs under Wine");
             continue;
         }
@@ -187,7 +187,7 @@ TEST_F(ProfileContract, WritingExactBytes) {
 }
 
 TEST_F(ProfileContract, ARefusedWriteLeavesTheFileByteIdentical) {
-    if (backend_->isWindows()) {
+    if (backend_->underWine()) {
         // Differs under Wine: run as root, it writes read-only files.
         GTEST_SKIP() << "differs under Wine";
     }

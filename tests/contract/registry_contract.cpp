@@ -98,7 +98,7 @@ TEST_F(RegistryContract, SubKeysEnumerateAlphabeticallyWithoutRegardToCase) {
         }
         const std::vector<std::string> names = enumerate(rowKey);
         EXPECT_EQ(reg().closeKey(rowKey), status::kSuccess);
-        if (row.differsUnderWine && backend_->isWindows() && names == row.underWine) {
+        if (row.differsUnderWine && backend_->underWine() && names == row.underWine) {
             continue;  // differs under Wine
         }
         EXPECT_EQ(names, row.expected);

@@ -42,7 +42,7 @@ TEST(ShellContract, MissingFilesAndFoldersGiveTheirResultCodes) {
         }
         const std::intptr_t result =
             platform::shell().execute("Open", file, "", "", platform::sw::kShowNormal);
-        if (row.differsUnderWine && backend->isWindows() && result == row.underWine) {
+        if (row.differsUnderWine && backend->underWine() && result == row.underWine) {
             continue;  // differs under Wine
         }
         EXPECT_EQ(result, row.expected);
