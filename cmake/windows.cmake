@@ -61,11 +61,13 @@ endif()
 
 # End-to-end runs of the program on an installation in a scratch folder, each ending by
 # itself (see cmake/wine-end-to-end.sh). The launch registers a stand-in Microsoft Access
-# in the machine's registry for its length, so the two never run at the same time.
+# in the machine's registry for its length, so the two never run at the same time. The
+# time limit is above the sum of the script's own limits of its steps (170 s), so that
+# ctest never ends a run before it has put the registry back.
 foreach(scenario configure launch)
   add_test(NAME win32.EndToEnd.${scenario}
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/cmake/wine-end-to-end.sh ${CMAKE_BINARY_DIR} ${scenario})
-  set_tests_properties(win32.EndToEnd.${scenario} PROPERTIES TIMEOUT 120
+  set_tests_properties(win32.EndToEnd.${scenario} PROPERTIES TIMEOUT 200
                        RESOURCE_LOCK wine-office-registry)
 endforeach()
 

@@ -6,10 +6,21 @@
 #   launch     the installed launcher's name with a stand-in MSACCESS.EXE registered:
 #              the real splash window does the launch, starts Access on the server front
 #              end read-only and closes itself 5000 ms later.
-# Each run ends with code 0 and writes no application log (nothing went wrong). It leaves
-# the prefix's registry as it found it: the Office keys (the trusted location that the
-# program adds, the stand-in's InstallRoot) are put back as they were, and on success
-# its scratch folder goes too.
+# Each run ends with code 0 and writes no application log (nothing went wrong).
+#
+# It leaves the prefix's registry as it found it. The Office keys of the user and of the
+# machine (where the program adds its trusted location and this script registers the
+# stand-in) are exported before the run, into a folder of the build, and again after it;
+# where they differ, the smallest key that holds every difference is removed and, when it
+# was there before, put back from the first export; then the key must export as before.
+# A key that the run did not change is not touched. What cannot be read or put back fails
+# the run with Wine's own words and exit code, and the folder with the exports stays
+# (cmake/wine-registry.sh has the commands, and what of them is tried again).
+#
+# Every step has its own time limit; in the worst case they add up to 170 s, inside the
+# 200 s that ctest gives the test (cmake/windows.cmake), so that ctest never ends this
+# script before it has put the registry back.
+#
 # Usage: wine-end-to-end.sh <Windows build folder> configure|launch
 # WINEPREFIX and DISPLAY come from the caller (run-tests.sh sets up both).
 set -euo pipefail
@@ -17,14 +28,26 @@ build=$(cd "$1" && pwd)
 scenario=$2
 export WINEDEBUG=-all
 
+reg_limit=10      # each "wine reg" command: 2 exports before, 1 add, 2 x 4 after: 110 s
+program_limit=40  # the program's run
+log_limit=10      # the stand-in's record of its start
+lock_limit=10     # the stand-in's end
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
 
+# The Wine server for this run, started with no output of its own and kept for a few
+# seconds after its last program: one started by the first "wine" below would hold this
+# script's output open, and ctest would wait for it until every other test's programs had
+# ended too.
+wineserver -p5 </dev/null >/dev/null 2>&1 || true
+
 dir="$build/end-to-end-$scenario"
-rm -rf "$dir"
-mkdir -p "$dir"
+saved="$build/end-to-end-$scenario.registry"
+rm -rf "$dir" "$saved"
+mkdir -p "$dir" "$saved"
 printf '%s\r\n' '[Client]' 'FEApplication=Orvane.exe' 'UserGuide=Orvane Guide.pdf' \
   'FEDatabase=Orvane.accdb' 'BEDatabase=Orvane Data.accdb' '[Identification]' 'Product=Orvane' \
   'Organisation=Pendrel Health Trust' '[Server]' 'InstalledClients=' >"$dir/Settings.ini"
@@ -32,67 +55,94 @@ for file in "Orvane.accdb" "Orvane Data.accdb" "Orvane Guide.pdf"; do
   echo "$file" >"$dir/$file"
 done
 
-# The Office keys of the user and of the machine, saved before the run and put back after
-# it, whatever its end.
-saved=$(mktemp -d)
-trap 'rm -rf "$saved"' EXIT
+# ---- The registry ------------------------------------------------------------------------
+
+# shellcheck source=cmake/wine-registry.sh
+source "$(dirname "$0")/wine-registry.sh"
+REG_LIMIT=$reg_limit
+
+# The Office keys of the user and of the machine, saved before the run.
 office_keys=('HKCU\Software\Microsoft\Office' 'HKLM\Software\Microsoft\Office')
-# "reg query" ends with 0 for a key that is there and 1 for one that is not.
-key_state() {  # KEY
-  local code=0
-  timeout 60 wine reg query "$1" >/dev/null 2>&1 || code=$?
-  echo "$code"
-}
 for i in "${!office_keys[@]}"; do
-  case "$(key_state "${office_keys[$i]}")" in
-    0) timeout 60 wine reg export "${office_keys[$i]}" "$(winepath -w "$saved/$i.reg")" /y \
-         >/dev/null || fail "the key ${office_keys[$i]} could not be saved" ;;
-    1) ;;
-    *) fail "the key ${office_keys[$i]} could not be read" ;;
-  esac
+  export_key "${office_keys[$i]}" "$saved/before-$i.reg" ||
+    fail "the key ${office_keys[$i]} could not be read before the run: $(reg_said export)"
 done
+
+# Puts back what the run changed in each Office key; returns 1 when a key cannot be read
+# or put back, and keeps the exports.
 restore_registry() {
-  local i status=0
+  local i status=0 before after root
   for i in "${!office_keys[@]}"; do
-    timeout 60 wine reg delete "${office_keys[$i]}" /f >/dev/null 2>&1 || true
-    if [ "$(key_state "${office_keys[$i]}")" != 1 ]; then
-      echo "FAIL: the key ${office_keys[$i]} could not be removed before it is put back" >&2
+    local key=${office_keys[$i]}
+    if ! export_key "$key" "$saved/after-$i.reg"; then
+      echo "FAIL: the key $key could not be read after the run: $(reg_said export)" >&2
       status=1
-    elif [ -f "$saved/$i.reg" ] &&
-      ! timeout 60 wine reg import "$(winepath -w "$saved/$i.reg")" >/dev/null 2>&1; then
-      echo "FAIL: the key ${office_keys[$i]} could not be put back from $saved/$i.reg" >&2
+      continue
+    fi
+    before=$(key_lines "$saved/before-$i.reg")
+    after=$(key_lines "$saved/after-$i.reg")
+    root=$(changed_root "$before" "$after")
+    [ -n "$root" ] || continue
+    # (A key that is gone already is what is asked for.)
+    reg_run delete "$root" /f
+    if [ "$REG_CODE" -ne 0 ] && ! key_was_not_found; then
+      echo "FAIL: the key $root, changed by the run, could not be removed: $(reg_said delete)" >&2
+      status=1
+      continue
+    fi
+    if has_key "$before" "$root"; then
+      import_file_for "$root" "$before" "$saved/restore-$i.reg"
+      reg_run import "$(z_path "$saved/restore-$i.reg")"
+      if [ "$REG_CODE" -ne 0 ]; then
+        echo "FAIL: the key $root could not be put back: $(reg_said import)" >&2
+        status=1
+        continue
+      fi
+    fi
+    if ! export_key "$key" "$saved/restored-$i.reg"; then
+      echo "FAIL: the key $key could not be read after it was put back: $(reg_said export)" >&2
+      status=1
+    elif [ "$(key_lines "$saved/restored-$i.reg")" != "$before" ]; then
+      echo "FAIL: the key $key is not as it was before the run after $root was put back" >&2
       status=1
     fi
   done
-  [ "$status" -ne 0 ] || rm -rf "$saved"
+  if [ "$status" -ne 0 ]; then
+    echo "The exports of the Office keys before and after the run stay in $saved" >&2
+  else
+    rm -rf "$saved"
+  fi
   return "$status"
 }
-trap restore_registry EXIT
+trap 'restore_registry || true' EXIT
+
+# ---- The run -----------------------------------------------------------------------------
 
 office_key='HKLM\Software\Microsoft\Office\16.0\Access\InstallRoot'
 case "$scenario" in
   configure)
     program="Pendrel 4"
     cp "$build/Pendrel 4.exe" "$dir/$program.exe"
-    timeout 60 wine "$dir/$program.exe" /I || fail "the configure run ended with code $?"
+    timeout "$program_limit" wine "$dir/$program.exe" /I || fail "the configure run ended with code $?"
     ;;
   launch)
     program="Orvane"
     cp "$build/Pendrel 4.exe" "$dir/$program.exe"
     mkdir -p "$dir/Access"
     cp "$build/e2e/MSACCESS.exe" "$dir/Access/MSACCESS.EXE"
-    timeout 60 wine reg add "$office_key" /v Path /d "$(winepath -w "$dir/Access")" /f >/dev/null
+    reg_run add "$office_key" /v Path /d "$(z_path "$dir/Access")" /f
+    [ "$REG_CODE" -eq 0 ] || fail "the stand-in could not be registered: $(reg_said add)"
     started=$(date +%s)
-    timeout 60 wine "$dir/$program.exe" || fail "the launch ended with code $?"
+    timeout "$program_limit" wine "$dir/$program.exe" || fail "the launch ended with code $?"
     elapsed=$(($(date +%s) - started))
     [ "$elapsed" -ge 5 ] || fail "the splash closed after ${elapsed}s, before its 5 seconds"
     # Access is started without being waited for: give the stand-in a moment to write.
     # (tests/e2e/tools/access_standin.cpp: one line per start, the parameters last).
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 $((log_limit * 5))); do
       [ -s "$dir/Access/access-runs.log" ] && break
       sleep 0.2
     done
-    expected="\"$(winepath -w "$dir")\\Orvane.accdb\" /cmd openreadonlydatabase"
+    expected="\"$(z_path "$dir")\\Orvane.accdb\" /cmd openreadonlydatabase"
     actual=$(tr -d '\r' <"$dir/Access/access-runs.log" 2>/dev/null | cut -f4 || true)
     [ "$actual" = "$expected" ] || fail "Access was started with [$actual], not [$expected]"
     ;;
@@ -107,5 +157,11 @@ if [ -e "$dir/$program.log" ]; then
 fi
 trap - EXIT
 restore_registry || exit 1
+# A stand-in Access that the run started may still have the front end open; it removes
+# its lock as it ends.
+for _ in $(seq 1 $((lock_limit * 5))); do
+  compgen -G "$dir/*.laccdb" >/dev/null || break
+  sleep 0.2
+done
 rm -rf "$dir"
 echo "ok: $scenario"
