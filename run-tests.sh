@@ -35,22 +35,42 @@ windows_build=build/windows-release
 
 # The Windows tests, run inside one virtual display session (see windows_stage): the
 # contract and backend tests through ctest, then the end-to-end scenarios, then the ctest
-# tests once more in the same prefix, as a developer runs them again after this script
-# (a test that leaves something behind fails there), each Wine step with its own time
-# limit.
+# tests once more in the same prefix, as a developer runs them again after this script,
+# each Wine step with its own time limit. Then the prefix itself is checked: each run of
+# the ctest tests must leave the Office keys of the registry as it found them (the fresh
+# prefix's, then the scenarios'), and no test may leave a scratch folder in the user's
+# temporary or profile folder, a parent key of its registry keys, or a scratch folder of
+# the end-to-end runs in the build. What stayed fails the stage, named.
 if [ "${1:-}" = "--windows-tests-in-display" ]; then
   stage_started=$SECONDS
   ORV_BUILD="$PWD/$windows_build"
   source tests/e2e/lib.sh
   echo "== creating the Wine prefix"
   prepare_wine_prefix
-  echo "== Windows tests under Wine (prefix ready after $((SECONDS - stage_started)) s)"
+  # One Wine server for the whole stage, with no output of its own: one that a test's
+  # first Wine program started would hold that test's output open, and ctest would wait
+  # for it until the last Windows program of every test had ended.
+  wineserver -p </dev/null >/dev/null 2>&1
+  saved="$PWD/build/wine-stage"
+  rm -rf "$saved"
   status=0
+  save_office_keys "$saved/fresh" || status=1
+  echo "== Windows tests under Wine (prefix ready after $((SECONDS - stage_started)) s)"
   timeout 900 ctest --test-dir "$windows_build" -j "$jobs" --output-on-failure || status=$?
+  office_keys_as_saved "$saved/fresh" || status=1
   echo "== Windows tests done after $((SECONDS - stage_started)) s"
   timeout 900 tests/e2e/run-scenarios.sh "$windows_build" || status=1
+  save_office_keys "$saved/scenarios" || status=1
   echo "== Windows tests under Wine again, in the same prefix"
   timeout 900 ctest --test-dir "$windows_build" -j "$jobs" --output-on-failure || status=$?
+  office_keys_as_saved "$saved/scenarios" || status=1
+  echo "== what the Windows tests left behind"
+  if windows_tests_leftovers "$ORV_BUILD"; then
+    echo "    nothing"
+  else
+    status=1
+  fi
+  [ "$status" -ne 0 ] || rm -rf "$saved"
   timeout 60 wineserver -k || true
   echo "== Wine stage: $((SECONDS - stage_started)) s"
   exit "$status"

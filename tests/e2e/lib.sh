@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2034  # the variables are the scenarios' own
-# Shared by the end-to-end scenarios and the demonstration: paths inside the Wine prefix,
-# Wine starts with their own time limits, the dialog-answering helper, screenshots, the
-# settings files and the checks. Sourced, not run.
+# Shared by the end-to-end scenarios, the demonstration and the Wine stage of run-tests.sh:
+# paths inside the Wine prefix, Wine starts with their own time limits, the
+# dialog-answering helper, screenshots, the settings files, the checks, and what the
+# Windows tests must not leave behind. Sourced, not run.
 #
 # Needs: WINEPREFIX (a prefix made by wineboot), DISPLAY (a virtual or real X display),
 # ORV_BUILD (the Windows build folder), ORV_WORK (a scratch folder of this run) and
@@ -285,4 +286,82 @@ finish_answers() {  # TENTHS
     if [ "$ANSWERS_STATUS" -ne 0 ] && [ -z "$NOT_YET" ]; then
         sed 's/^/      helper: /' "$ORV_WORK/answers.log"
     fi
+}
+
+# ---- What the Windows tests leave behind ----------------------------------------------
+
+# shellcheck source=cmake/wine-registry.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/wine-registry.sh"
+
+# The Office keys of the user and of the machine: the program adds its trusted locations
+# there, and the stand-in Access is registered there.
+OFFICE_KEYS=('HKCU\Software\Microsoft\Office' 'HKLM\Software\Microsoft\Office')
+
+# Exports the Office keys into the folder, to be compared with them later.
+save_office_keys() {  # FOLDER
+    local i
+    mkdir -p "$1"
+    for i in "${!OFFICE_KEYS[@]}"; do
+        if ! export_key "${OFFICE_KEYS[$i]}" "$1/office-$i.reg"; then
+            echo "FAILED: the key ${OFFICE_KEYS[$i]} could not be read: $(reg_said export)"
+            return 1
+        fi
+    done
+}
+
+# Whether the Office keys are as the folder's exports hold them; names the smallest key
+# that holds what changed.
+office_keys_as_saved() {  # FOLDER
+    local i status=0 root
+    for i in "${!OFFICE_KEYS[@]}"; do
+        if ! export_key "${OFFICE_KEYS[$i]}" "$1/office-$i.now.reg"; then
+            echo "FAILED: the key ${OFFICE_KEYS[$i]} could not be read: $(reg_said export)"
+            status=1
+            continue
+        fi
+        root=$(changed_root "$(key_lines "$1/office-$i.reg")" "$(key_lines "$1/office-$i.now.reg")")
+        if [ -n "$root" ]; then
+            echo "FAILED: the Windows tests changed $root (its exports before and after: $1)"
+            status=1
+        fi
+    done
+    return "$status"
+}
+
+# What the Windows tests leave behind when they do not clean up after themselves: a
+# scratch folder "orv-contract-*" in the user's temporary or profile folder, a parent key
+# of the tests' registry keys, a scratch folder of the end-to-end runs in the build.
+# Names each; returns 1 when anything stayed.
+windows_tests_leftovers() {  # BUILD
+    local status=0 names folder entry key
+    names="$(timeout 60 wine cmd /c 'echo %TEMP%&echo %USERPROFILE%' 2>/dev/null | tr -d '\r')"
+    for folder in "$(sed -n 1p <<<"$names")" "$(sed -n 2p <<<"$names")"; do
+        if [ -z "$folder" ]; then
+            echo "FAILED: Wine did not tell the user's temporary and profile folders"
+            return 1
+        fi
+        for entry in "$(linux_path "$folder")"/orv-contract-*; do
+            if [ -e "$entry" ]; then
+                echo "FAILED: a Windows test's scratch folder stayed: $folder\\$(basename "$entry")"
+                status=1
+            fi
+        done
+    done
+    for key in 'HKCU\Software\OrvaneContractTests' 'HKCU\Software\Orvane Backend Tests'; do
+        if ! export_key "$key" "$1/leftover-key.reg"; then
+            echo "FAILED: the key $key could not be read: $(reg_said export)"
+            status=1
+        elif [ "$KEY_STATE" = there ]; then
+            echo "FAILED: the Windows tests' registry key $key stayed"
+            status=1
+        fi
+        rm -f "$1/leftover-key.reg"
+    done
+    for entry in "$1"/end-to-end-*; do
+        if [ -e "$entry" ]; then
+            echo "FAILED: a scratch folder of the end-to-end runs stayed: $entry"
+            status=1
+        fi
+    done
+    return "$status"
 }
