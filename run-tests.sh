@@ -47,10 +47,12 @@ if [ "${1:-}" = "--windows-tests-in-display" ]; then
   source tests/e2e/lib.sh
   echo "== creating the Wine prefix"
   prepare_wine_prefix
-  # One Wine server for the whole stage, with no output of its own: one that a test's
-  # first Wine program started would hold that test's output open, and ctest would wait
-  # for it until the last Windows program of every test had ended.
+  # One Wine server for the whole stage, and the system programs that its first program
+  # brings up, all with no output of their own: they inherit the output of the program
+  # that starts them and keep it open, so that a command substitution, or ctest, would
+  # wait for them to end.
   wineserver -p </dev/null >/dev/null 2>&1
+  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1
   saved="$PWD/build/wine-stage"
   rm -rf "$saved"
   status=0

@@ -2,9 +2,12 @@
 # Runs a Windows program under Wine for ctest, with Wine's own diagnostics silenced.
 # WINEPREFIX and DISPLAY come from the caller (run-tests.sh sets up both).
 export WINEDEBUG=-all
-# The Wine server, when none runs yet, is started here with no output of its own and kept
-# for a few seconds after its last program: one started by the "wine" below would hold this
-# test's output open, and ctest would wait for it until every other test's Windows programs
-# had ended too. (It ends at once, with nothing said, when a server runs.)
-wineserver -p5 </dev/null >/dev/null 2>&1 || true
+# The Wine server, and the system programs (services.exe and those it starts) that its
+# first program brings up, inherit that program's output and keep it open: ctest would
+# wait for this test until every other test's Windows programs had ended too. When no
+# server runs yet, both are started here with no output at all; the server stays five
+# seconds after its last program.
+if wineserver -p5 </dev/null >/dev/null 2>&1; then
+  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+fi
 exec wine "$@"

@@ -38,11 +38,9 @@ fail() {
   exit 1
 }
 
-# The Wine server for this run, started with no output of its own and kept for a few
-# seconds after its last program: one started by the first "wine" below would hold this
-# script's output open, and ctest would wait for it until every other test's programs had
-# ended too.
-wineserver -p5 </dev/null >/dev/null 2>&1 || true
+# The Wine server and its system programs, started without this script's output when
+# none runs yet (see run-under-wine.sh).
+"$(dirname "$0")/run-under-wine.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
 
 dir="$build/end-to-end-$scenario"
 saved="$build/end-to-end-$scenario.registry"
