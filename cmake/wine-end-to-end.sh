@@ -31,7 +31,7 @@ export WINEDEBUG=-all
 reg_limit=10      # each "wine reg" command: 2 exports before, 1 add, 2 x 4 after: 110 s
 program_limit=40  # the program's run
 log_limit=10      # the stand-in's record of its start
-lock_limit=10     # the stand-in's end
+lock_limit=10     # the stand-in's end, and the scratch folder's removal
 
 fail() {
   echo "FAIL: $*" >&2
@@ -155,11 +155,14 @@ if [ -e "$dir/$program.log" ]; then
 fi
 trap - EXIT
 restore_registry || exit 1
-# A stand-in Access that the run started may still have the front end open; it removes
-# its lock as it ends.
+# A stand-in Access that the run started may still have the front end open, or open it
+# yet (the program does not wait for it): the folder goes once no lock is there, and its
+# removal is tried again until it is gone.
 for _ in $(seq 1 $((lock_limit * 5))); do
-  compgen -G "$dir/*.laccdb" >/dev/null || break
+  if ! compgen -G "$dir/*.laccdb" >/dev/null && rm -rf "$dir" 2>/dev/null && [ ! -e "$dir" ]; then
+    echo "ok: $scenario"
+    exit 0
+  fi
   sleep 0.2
 done
-rm -rf "$dir"
-echo "ok: $scenario"
+fail "the scratch folder $dir could not be removed; it holds: $(ls -A "$dir" | tr '\n' ' ')"
