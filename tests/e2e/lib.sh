@@ -333,19 +333,18 @@ office_keys_as_saved() {  # FOLDER
 # of the tests' registry keys, a scratch folder of the end-to-end runs in the build.
 # Names each; returns 1 when anything stayed.
 windows_tests_leftovers() {  # BUILD
-    local status=0 names folder entry key
-    names="$(timeout 60 wine cmd /c 'echo %TEMP%&echo %USERPROFILE%' 2>/dev/null | tr -d '\r')"
-    for folder in "$(sed -n 1p <<<"$names")" "$(sed -n 2p <<<"$names")"; do
-        if [ -z "$folder" ]; then
-            echo "FAILED: Wine did not tell the user's temporary and profile folders"
-            return 1
+    local status=0 entry key
+    # The user's profile folder and its temporary folder (where this Wine and newer ones
+    # keep it), read on the host rather than asked of a Wine program, which could itself
+    # fail to start.
+    for entry in "$WINEPREFIX"/drive_c/users/*/orv-contract-* \
+        "$WINEPREFIX"/drive_c/users/*/Temp/orv-contract-* \
+        "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/orv-contract-*; do
+        if [ -e "$entry" ]; then
+            local rest="${entry#"$WINEPREFIX"/drive_c}"
+            echo "FAILED: a Windows test's scratch folder stayed: C:${rest//\//\\}"
+            status=1
         fi
-        for entry in "$(linux_path "$folder")"/orv-contract-*; do
-            if [ -e "$entry" ]; then
-                echo "FAILED: a Windows test's scratch folder stayed: $folder\\$(basename "$entry")"
-                status=1
-            fi
-        done
     done
     for key in 'HKCU\Software\OrvaneContractTests' 'HKCU\Software\Orvane Backend Tests'; do
         if ! export_key "$key" "$1/leftover-key.reg"; then
