@@ -20,6 +20,7 @@ windows_build="$PWD/build/windows-release"
 
 # Inside the display: the demonstration itself.
 if [ "${1:-}" = "--in-display" ]; then
+  source cmake/wine-fixed-layout.sh
   ORV_BUILD="$windows_build"
   ORV_WORK="$demo/work"
   ORV_SHOTS="$demo/screenshots"

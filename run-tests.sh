@@ -42,6 +42,7 @@ windows_build=build/windows-release
 # temporary or profile folder, a parent key of its registry keys, or a scratch folder of
 # the end-to-end runs in the build. What stayed fails the stage, named.
 if [ "${1:-}" = "--windows-tests-in-display" ]; then
+  source cmake/wine-fixed-layout.sh
   stage_started=$SECONDS
   ORV_BUILD="$PWD/$windows_build"
   source tests/e2e/lib.sh

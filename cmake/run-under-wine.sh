@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine for ctest, with Wine's own diagnostics silenced.
 # WINEPREFIX and DISPLAY come from the caller (run-tests.sh sets up both).
+# shellcheck source=cmake/wine-fixed-layout.sh
+source "$(dirname "$0")/wine-fixed-layout.sh"
 export WINEDEBUG=-all
 # The Wine server, and the system programs (services.exe and those it starts) that its
 # first program brings up, inherit that program's output and keep it open: ctest would

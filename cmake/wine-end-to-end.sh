@@ -24,6 +24,8 @@
 # Usage: wine-end-to-end.sh <Windows build folder> configure|launch
 # WINEPREFIX and DISPLAY come from the caller (run-tests.sh sets up both).
 set -euo pipefail
+# shellcheck source=cmake/wine-fixed-layout.sh
+source "$(dirname "$0")/wine-fixed-layout.sh"
 build=$(cd "$1" && pwd)
 scenario=$2
 export WINEDEBUG=-all

@@ -16,24 +16,25 @@ z_path() {
 }
 
 # One "wine reg" command within its time limit: REG_OUT is what Wine printed, REG_CODE its
-# exit code (124 after the limit). reg.exe says why whenever it fails; a run that ends
-# with code 1 without a word never got that far (seen once in about forty runs of the
-# Windows tests beside each other: a "reg delete" of a key that the next command found
-# whole), and is run again, within the same limit, twice at the most, saying so.
+# exit code (124 after the limit). A Wine program that could not map the shared user data
+# never started (cmake/wine-fixed-layout.sh tells why; it cannot happen where that layout
+# is in force): it is run again, within the same limit, twice at the most, saying so. The
+# error lines of Wine's memory management are let through for that alone.
 reg_run() {
   local attempt left deadline=$((SECONDS + ${REG_LIMIT:-10}))
   for attempt in 1 2 3; do
     left=$((deadline - SECONDS))
     [ "$left" -gt 0 ] || left=1
     REG_CODE=0
-    REG_OUT=$(timeout "$left" wine reg "$@" 2>&1) || REG_CODE=$?
+    REG_OUT=$(WINEDEBUG=-all,err+virtual timeout "$left" wine reg "$@" 2>&1) || REG_CODE=$?
     REG_OUT=${REG_OUT//$'\r'/}
-    if [ "$REG_CODE" -ne 1 ] || [ -n "$REG_OUT" ] || [ "$SECONDS" -ge "$deadline" ]; then
+    if [[ "$REG_OUT" != *"failed to map the shared user data"* ]] || [ "$SECONDS" -ge "$deadline" ]; then
       return 0
     fi
-    echo "\"wine reg $1\" ended with code 1 without a word (attempt $attempt of 3)" >&2
+    echo "\"wine reg $1\" did not start: ${REG_OUT//$'\n'/ } (attempt $attempt of 3)" >&2
   done
 }
+
 # Whether the last command ended saying that its key is not there.
 key_was_not_found() {
   [ "$REG_CODE" -eq 1 ] && [[ "$REG_OUT" == *"Unable to find the specified registry key"* ]]

@@ -15,6 +15,8 @@
 # launch of an installed client is timed from the start of the process to the start of
 # the stand-in Microsoft Access (the launch has no fixed wait before Access is started).
 set -euo pipefail
+# shellcheck source=cmake/wine-fixed-layout.sh
+source "$(dirname "$0")/../cmake/wine-fixed-layout.sh"
 cd "$(dirname "$0")/.."
 
 rounds="${1:-5}"

@@ -11,6 +11,8 @@
 # reported as "not yet" (a role that is not built yet) and fails the run;
 # ORV_E2E_STRICT=0 lets the run pass with such scenarios, for a branch that builds a role.
 set -uo pipefail
+# shellcheck source=cmake/wine-fixed-layout.sh
+source "$(dirname "$0")/../../cmake/wine-fixed-layout.sh"
 cd "$(dirname "$0")/../.." || exit 1
 
 ORV_BUILD="$(realpath "${1:-build/windows-release}")"
