@@ -52,8 +52,8 @@ if [ "${1:-}" = "--windows-tests-in-display" ]; then
   # brings up, all with no output of their own: they inherit the output of the program
   # that starts them and keep it open, so that a command substitution, or ctest, would
   # wait for them to end.
-  wineserver -p </dev/null >/dev/null 2>&1
-  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1
+  wineserver -p </dev/null >/dev/null 2>&1 || true
+  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   saved="$PWD/build/wine-stage"
   rm -rf "$saved"
   status=0
