@@ -62,18 +62,17 @@ source "$(dirname "$0")/wine-registry.sh"
 REG_LIMIT=$reg_limit
 
 # The Office keys of the user and of the machine, saved before the run.
-office_keys=('HKCU\Software\Microsoft\Office' 'HKLM\Software\Microsoft\Office')
-for i in "${!office_keys[@]}"; do
-  export_key "${office_keys[$i]}" "$saved/before-$i.reg" ||
-    fail "the key ${office_keys[$i]} could not be read before the run: $(reg_said export)"
+for i in "${!OFFICE_KEYS[@]}"; do
+  export_key "${OFFICE_KEYS[$i]}" "$saved/before-$i.reg" ||
+    fail "the key ${OFFICE_KEYS[$i]} could not be read before the run: $(reg_said export)"
 done
 
 # Puts back what the run changed in each Office key; returns 1 when a key cannot be read
 # or put back, and keeps the exports.
 restore_registry() {
   local i status=0 before after root
-  for i in "${!office_keys[@]}"; do
-    local key=${office_keys[$i]}
+  for i in "${!OFFICE_KEYS[@]}"; do
+    local key=${OFFICE_KEYS[$i]}
     if ! export_key "$key" "$saved/after-$i.reg"; then
       echo "FAIL: the key $key could not be read after the run: $(reg_said export)" >&2
       status=1
@@ -92,7 +91,7 @@ restore_registry() {
     fi
     if has_key "$before" "$root"; then
       import_file_for "$root" "$before" "$saved/restore-$i.reg"
-      reg_run import "$(z_path "$saved/restore-$i.reg")"
+      reg_run import "$(windows_path "$saved/restore-$i.reg")"
       if [ "$REG_CODE" -ne 0 ]; then
         echo "FAIL: the key $root could not be put back: $(reg_said import)" >&2
         status=1
@@ -130,7 +129,7 @@ case "$scenario" in
     cp "$build/Pendrel 4.exe" "$dir/$program.exe"
     mkdir -p "$dir/Access"
     cp "$build/e2e/MSACCESS.exe" "$dir/Access/MSACCESS.EXE"
-    reg_run add "$office_key" /v Path /d "$(z_path "$dir/Access")" /f
+    reg_run add "$office_key" /v Path /d "$(windows_path "$dir/Access")" /f
     [ "$REG_CODE" -eq 0 ] || fail "the stand-in could not be registered: $(reg_said add)"
     started=$(date +%s)
     timeout "$program_limit" wine "$dir/$program.exe" || fail "the launch ended with code $?"
@@ -142,7 +141,7 @@ case "$scenario" in
       [ -s "$dir/Access/access-runs.log" ] && break
       sleep 0.2
     done
-    expected="\"$(z_path "$dir")\\Orvane.accdb\" /cmd openreadonlydatabase"
+    expected="\"$(windows_path "$dir")\\Orvane.accdb\" /cmd openreadonlydatabase"
     actual=$(tr -d '\r' <"$dir/Access/access-runs.log" 2>/dev/null | cut -f4 || true)
     [ "$actual" = "$expected" ] || fail "Access was started with [$actual], not [$expected]"
     ;;

@@ -7,9 +7,13 @@
 #
 # Needs WINEPREFIX; REG_LIMIT sets the time limit of each command in seconds (10).
 
+# The Office keys of the user and of the machine: the program adds its trusted locations
+# there, and the stand-in Access is registered there.
+OFFICE_KEYS=('HKCU\Software\Microsoft\Office' 'HKLM\Software\Microsoft\Office')
+
 # The Windows path of a Linux path outside the prefix, on Wine's Z: drive (without a Wine
 # start of its own).
-z_path() {
+windows_path() {
   local path
   path=$(realpath -m "$1")
   printf 'Z:%s' "${path//\//\\}"
@@ -49,7 +53,7 @@ reg_said() {
 # with REG_OUT and REG_CODE as Wine left them.
 export_key() {  # KEY FILE
   rm -f "$2"
-  reg_run export "$1" "$(z_path "$2")" /y
+  reg_run export "$1" "$(windows_path "$2")" /y
   if [ "$REG_CODE" -eq 0 ] && [ -s "$2" ]; then
     KEY_STATE=there
   elif key_was_not_found; then
@@ -96,11 +100,12 @@ changed_root() {  # BEFORE-LINES AFTER-LINES
 # The file that "reg import" takes to put back the key and everything below it, as the
 # first export held them: UTF-16 with its byte-order mark, as "reg export" writes.
 import_file_for() {  # ROOT BEFORE-LINES FILE
-  ROOT=$1 awk -F '\t' '
-    BEGIN { root = ENVIRON["ROOT"]; print "Windows Registry Editor Version 5.00"; print "" }
-    $1 == root || index($1, root "\\") == 1 {
-      print "[" $1 "]"; n = split($2, value, "\037"); for (i = 2; i <= n; i++) print value[i]
-      print "" }' <<<"$2" | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE >"$3.body"
-  printf '\xff\xfe' | cat - "$3.body" >"$3"
-  rm -f "$3.body"
+  {
+    printf '\xff\xfe'
+    ROOT=$1 awk -F '\t' '
+      BEGIN { root = ENVIRON["ROOT"]; print "Windows Registry Editor Version 5.00"; print "" }
+      $1 == root || index($1, root "\\") == 1 {
+        print "[" $1 "]"; n = split($2, value, "\037"); for (i = 2; i <= n; i++) print value[i]
+        print "" }' <<<"$2" | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE
+  } >"$3"
 }

@@ -45,12 +45,10 @@ linux_path() {
     printf '%s/drive_c%s' "$WINEPREFIX" "${rest//\\//}"
 }
 
-# The Windows path (Wine's Z: drive) of a Linux path.
-windows_path() {
-    local absolute
-    absolute="$(realpath -m "$1")"
-    printf 'Z:%s' "${absolute//\//\\}"
-}
+# The Windows path (Wine's Z: drive) of a Linux path, windows_path, and the registry
+# commands that the Wine stage's checks below use.
+# shellcheck source=cmake/wine-registry.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/wine-registry.sh"
 
 L_SERVER="$(linux_path "$W_SERVER")"
 L_ACCESS="$(linux_path "$W_ACCESS")"
@@ -289,13 +287,6 @@ finish_answers() {  # TENTHS
 }
 
 # ---- What the Windows tests leave behind ----------------------------------------------
-
-# shellcheck source=cmake/wine-registry.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../cmake/wine-registry.sh"
-
-# The Office keys of the user and of the machine: the program adds its trusted locations
-# there, and the stand-in Access is registered there.
-OFFICE_KEYS=('HKCU\Software\Microsoft\Office' 'HKLM\Software\Microsoft\Office')
 
 # Exports the Office keys into the folder, to be compared with them later.
 save_office_keys() {  # FOLDER
