@@ -41,6 +41,12 @@ windows_build=build/windows-release
 # prefix's, then the scenarios'), and no test may leave a scratch folder in the user's
 # temporary or profile folder, a parent key of its registry keys, or a scratch folder of
 # the end-to-end runs in the build. What stayed fails the stage, named.
+#
+# The stage gives the same result in every language the machine is set to. So that a test
+# that goes by the system's translated words cannot come back unseen, the dialog helper's
+# own tests run once more with the machine set to German (second_language below), after a
+# check that Wine then really speaks German.
+second_language=de_DE.UTF-8
 if [ "${1:-}" = "--windows-tests-in-display" ]; then
   source cmake/wine-fixed-layout.sh
   stage_started=$SECONDS
@@ -48,12 +54,12 @@ if [ "${1:-}" = "--windows-tests-in-display" ]; then
   source tests/e2e/lib.sh
   echo "== creating the Wine prefix"
   prepare_wine_prefix
-  # One Wine server for the whole stage, and the system programs that its first program
-  # brings up, all with no output of their own: they inherit the output of the program
-  # that starts them and keep it open, so that a command substitution, or ctest, would
-  # wait for them to end.
+  # One Wine server for the whole stage, and the system programs and the desktop process
+  # that its first program brings up, all with no output of their own: they inherit the
+  # output of the program that starts them and keep it open, so that a command
+  # substitution, or ctest, would wait for them to end (cmake/run-under-wine.sh).
   wineserver -p </dev/null >/dev/null 2>&1 || true
-  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  timeout 60 wine rundll32 user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 || true
   saved="$PWD/build/wine-stage"
   rm -rf "$saved"
   status=0
@@ -67,6 +73,13 @@ if [ "${1:-}" = "--windows-tests-in-display" ]; then
   echo "== Windows tests under Wine again, in the same prefix"
   timeout 900 ctest --test-dir "$windows_build" -j "$jobs" --output-on-failure || status=$?
   office_keys_as_saved "$saved/scenarios" || status=1
+  echo "== the dialog helper's tests again, with the machine set to $second_language"
+  if speaks_another_language "$second_language"; then
+    env -u LANGUAGE LANG="$second_language" LC_ALL="$second_language" timeout 300 \
+      ctest --test-dir "$windows_build" -R '^win32\.e2e\.tools$' --output-on-failure || status=$?
+  else
+    status=1
+  fi
   echo "== what the Windows tests left behind"
   if windows_tests_leftovers "$ORV_BUILD"; then
     echo "    nothing"
@@ -79,7 +92,16 @@ if [ "${1:-}" = "--windows-tests-in-display" ]; then
   exit "$status"
 fi
 
-install_missing cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev googletest
+install_missing cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev googletest \
+  locales
+
+# The second language of the Wine stage, generated when the machine does not have it yet.
+if ! locale -a 2>/dev/null | grep -qix "${second_language/UTF-8/utf8}"; then
+  echo "== generating the locale $second_language"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd localedef -i "${second_language%%.*}" -f UTF-8 "$second_language"
+fi
 
 echo "== native build and tests"
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug
@@ -105,9 +127,11 @@ cmake -S . -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 cmake --build "$windows_build" -j "$jobs"
 
-# A fresh Wine prefix for every run.
+# A fresh Wine prefix for every run. The exports of the Office keys that a failed restore
+# of an earlier run kept (cmake/wine-end-to-end.sh) belong to the prefix that goes here,
+# and go with it.
 export WINEPREFIX="$PWD/build/wine-prefix"
-rm -rf "$WINEPREFIX"
+rm -rf "$WINEPREFIX" "$windows_build"/end-to-end-*.registry
 export ORV_JOBS="$jobs"
 # A 24-bit screen of 1024 x 768, so that the screenshots show the windows' colours.
 timeout 1200 xvfb-run -a -s "-screen 0 1024x768x24" "$0" --windows-tests-in-display

@@ -4,12 +4,19 @@
 # shellcheck source=cmake/wine-fixed-layout.sh
 source "$(dirname "$0")/wine-fixed-layout.sh"
 export WINEDEBUG=-all
-# The Wine server, and the system programs (services.exe and those it starts) that its
-# first program brings up, inherit that program's output and keep it open: ctest would
-# wait for this test until every other test's Windows programs had ended too. When no
-# server runs yet, both are started here with no output at all; the server stays five
-# seconds after its last program.
-if wineserver -p5 </dev/null >/dev/null 2>&1; then
-  timeout 60 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
-fi
+# The Wine server, the system programs (services.exe and those it starts) that its first
+# program brings up, and the desktop process (explorer.exe /desktop) that the first program
+# to make a window brings up, inherit that program's output (the desktop its error output)
+# and keep it open until the server ends: ctest would wait for this test until every
+# other test's Windows programs had ended too. So they are started by a throwaway program
+# with no output at all that makes a hidden window and ends (rundll32 calling
+# GetDesktopWindow), and no test program starts before they run: under a lock on the
+# prefix, which the test programs that ctest starts together take in turn, the server is
+# started when none runs (it stays five seconds after its last program) and the throwaway
+# program runs, which brings up whatever of them is not running yet and ends at once when
+# all are. The lock is held by flock alone (-o), not by the programs it starts, and waited
+# for 60 seconds at most.
+flock -o -w 60 "$WINEPREFIX" bash -c \
+  'wineserver -p5; timeout 60 wine rundll32 user32.dll,GetDesktopWindow' \
+  </dev/null >/dev/null 2>&1 || true
 exec wine "$@"

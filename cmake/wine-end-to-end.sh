@@ -15,9 +15,11 @@
 # was there before, put back from the first export; then the key must export as before.
 # A key that the run did not change is not touched. What cannot be read or put back fails
 # the run with Wine's own words and exit code, and the folder with the exports stays
-# (cmake/wine-registry.sh has the commands, and what of them is tried again).
+# (cmake/wine-registry.sh has the commands, and what of them is tried again). Those exports
+# are then the only record of the keys as they were: a later run that finds them changes
+# nothing and fails, naming the folder, until they have been dealt with.
 #
-# Every step has its own time limit; in the worst case they add up to 170 s, inside the
+# Every step has its own time limit; in the worst case they add up to 190 s, inside the
 # 200 s that ctest gives the test (cmake/windows.cmake), so that ctest never ends this
 # script before it has put the registry back.
 #
@@ -30,6 +32,7 @@ build=$(cd "$1" && pwd)
 scenario=$2
 export WINEDEBUG=-all
 
+start_limit=20    # the start of the Wine server and its system programs
 reg_limit=10      # each "wine reg" command: 2 exports before, 1 add, 2 x 4 after: 110 s
 program_limit=40  # the program's run
 log_limit=10      # the stand-in's record of its start
@@ -40,13 +43,24 @@ fail() {
   exit 1
 }
 
-# The Wine server and its system programs, started without this script's output when
-# none runs yet (see run-under-wine.sh).
-"$(dirname "$0")/run-under-wine.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
-
 dir="$build/end-to-end-$scenario"
 saved="$build/end-to-end-$scenario.registry"
-rm -rf "$dir" "$saved"
+# The exports that a restore which failed has kept: the keys as they were before that run.
+# Taking the keys as they are now for "before" would lose them.
+if [ -e "$saved" ]; then
+  fail "the exports of an earlier run whose restore failed are still in $saved: put the" \
+    "Office keys back as they hold them (or make sure that they are as they should be)," \
+    "then remove the folder and run again. Nothing has been changed."
+fi
+
+# The Wine server and its system programs, started without this script's output when
+# none runs yet (see run-under-wine.sh).
+code=0
+timeout "$start_limit" "$(dirname "$0")/run-under-wine.sh" cmd /c exit </dev/null >/dev/null 2>&1 ||
+  code=$?
+[ "$code" -eq 0 ] || fail "the Wine server could not be started: \"wine cmd /c exit\" ended with code $code"
+
+rm -rf "$dir"
 mkdir -p "$dir" "$saved"
 printf '%s\r\n' '[Client]' 'FEApplication=Orvane.exe' 'UserGuide=Orvane Guide.pdf' \
   'FEDatabase=Orvane.accdb' 'BEDatabase=Orvane Data.accdb' '[Identification]' 'Product=Orvane' \
@@ -61,10 +75,14 @@ done
 source "$(dirname "$0")/wine-registry.sh"
 REG_LIMIT=$reg_limit
 
-# The Office keys of the user and of the machine, saved before the run.
+# The Office keys of the user and of the machine, saved before the run. When one cannot
+# be read, nothing has been changed yet: the run's folders go, and it fails.
 for i in "${!OFFICE_KEYS[@]}"; do
-  export_key "${OFFICE_KEYS[$i]}" "$saved/before-$i.reg" ||
-    fail "the key ${OFFICE_KEYS[$i]} could not be read before the run: $(reg_said export)"
+  if ! export_key "${OFFICE_KEYS[$i]}" "$saved/before-$i.reg"; then
+    said=$(reg_said export)
+    rm -rf "$dir" "$saved"
+    fail "the key ${OFFICE_KEYS[$i]} could not be read before the run: $said"
+  fi
 done
 
 # Puts back what the run changed in each Office key; returns 1 when a key cannot be read

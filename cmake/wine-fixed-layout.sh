@@ -11,9 +11,22 @@
 # the shared user data: c0000018", which WINEDEBUG=-all silences. Without randomness the
 # heap starts just after the loader, far below that page, at every start.
 #
-# Where the system refuses it (setarch -R fails), the script runs as it is, saying so.
-if [ $((0x$(cat /proc/self/personality) & 0x40000)) -eq 0 ]; then
+# The script is run again once at most: ORV_FIXED_LAYOUT marks the run that setarch
+# started, for the case where the process's personality cannot be read to tell. Where the
+# system refuses setarch -R, the script runs as it is, saying so.
+
+# Whether this process runs without address space randomness (ADDR_NO_RANDOMIZE in its
+# personality); false when that cannot be read.
+orv_layout_is_fixed() {
+  local personality
+  personality=$(cat /proc/self/personality 2>/dev/null) || return 1
+  [[ "$personality" =~ ^[0-9a-fA-F]+$ ]] || return 1
+  [ $((16#$personality & 0x40000)) -ne 0 ]
+}
+
+if ! orv_layout_is_fixed && [ -z "${ORV_FIXED_LAYOUT:-}" ]; then
   if setarch "$(uname -m)" -R true 2>/dev/null; then
+    export ORV_FIXED_LAYOUT=1
     exec setarch "$(uname -m)" -R "$0" "$@"
   fi
   echo "note: the address space cannot be laid out without randomness here (setarch -R):" \

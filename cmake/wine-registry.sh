@@ -6,6 +6,14 @@
 # back. Sourced by cmake/wine-end-to-end.sh and tests/e2e/lib.sh, not run.
 #
 # Needs WINEPREFIX; REG_LIMIT sets the time limit of each command in seconds (10).
+#
+# "reg" tells a key that is not there from other failures by its words alone (it ends with
+# code 1 for every failure), and Wine speaks the language of the Unix locale: every "reg"
+# command here runs in one fixed language, C.UTF-8 (English, with UTF-8 as the Unix code
+# page, and present on every Debian machine), whatever the machine is set to.
+
+# The command that runs a program in that language: "${IN_FIXED_LANGUAGE[@]}" wine reg ...
+IN_FIXED_LANGUAGE=(env -u LANGUAGE LANG=C.UTF-8 LC_ALL=C.UTF-8)
 
 # The Office keys of the user and of the machine: the program adds its trusted locations
 # there, and the stand-in Access is registered there.
@@ -30,7 +38,7 @@ reg_run() {
     left=$((deadline - SECONDS))
     [ "$left" -gt 0 ] || left=1
     REG_CODE=0
-    REG_OUT=$(WINEDEBUG=-all,err+virtual timeout "$left" wine reg "$@" 2>&1) || REG_CODE=$?
+    REG_OUT=$(WINEDEBUG=-all,err+virtual timeout "$left" "${IN_FIXED_LANGUAGE[@]}" wine reg "$@" 2>&1) || REG_CODE=$?
     REG_OUT=${REG_OUT//$'\r'/}
     if [[ "$REG_OUT" != *"failed to map the shared user data"* ]] || [ "$SECONDS" -ge "$deadline" ]; then
       return 0
@@ -39,7 +47,7 @@ reg_run() {
   done
 }
 
-# Whether the last command ended saying that its key is not there.
+# Whether the last command ended saying that its key is not there (in the fixed language).
 key_was_not_found() {
   [ "$REG_CODE" -eq 1 ] && [[ "$REG_OUT" == *"Unable to find the specified registry key"* ]]
 }

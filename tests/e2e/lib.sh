@@ -150,15 +150,16 @@ ini_set() {  # FILE SECTION KEY VALUE
 
 # ---- Registry ---------------------------------------------------------------------------
 
-# The data of one registry value as "reg query" prints it, or nothing.
+# The data of one registry value as "reg query" prints it, or nothing. Like every "reg"
+# command of the tests, it runs in one fixed language (cmake/wine-registry.sh).
 reg_value() {  # KEY VALUE
-    timeout 60 wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    timeout 60 "${IN_FIXED_LANGUAGE[@]}" wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
         awk -v name="$2" '$1 == name { sub(/^[ \t]*[^ \t]+[ \t]+REG_[A-Z_]+[ \t]+/, ""); print; exit }' || true
 }
 
 # Every entry of the key and its sub-keys, as "reg query /s" prints them.
 reg_tree() {  # KEY
-    timeout 60 wine reg query "$1" /s 2>/dev/null | tr -d '\r' || true
+    timeout 60 "${IN_FIXED_LANGUAGE[@]}" wine reg query "$1" /s 2>/dev/null | tr -d '\r' || true
 }
 
 # The stand-in answers as Microsoft Access of the given version: its InstallRoot key in
@@ -168,7 +169,7 @@ install_access_standin() {
     cp "$ORV_TOOLS/MSACCESS.exe" "$L_ACCESS/MSACCESS.EXE"
     rm -f "$L_ACCESS/access-runs.log"
     printf '[StandIn]\r\nOpenMilliseconds=1500\r\n' >"$L_ACCESS/access-standin.ini"
-    timeout 60 wine reg add "HKLM\\Software\\Microsoft\\Office\\$ACCESS_VERSION.0\\Access\\InstallRoot" \
+    timeout 60 "${IN_FIXED_LANGUAGE[@]}" wine reg add "HKLM\\Software\\Microsoft\\Office\\$ACCESS_VERSION.0\\Access\\InstallRoot" \
         /v Path /t REG_SZ /d "$W_ACCESS" /f >/dev/null 2>&1
 }
 
@@ -236,22 +237,31 @@ seen_count() { wc -l <"$ORV_WORK/seen"; }
 
 # Runs a Windows program to its end (at most LIMIT seconds), then gives the answers a few
 # seconds more (ORV_ANSWER_GRACE tenths of a second, 30 unless set). With PROBE above 0,
-# a program that has shown none of the answered windows PROBE seconds after its start, or
-# ended without showing one, is taken for a role that is not built yet: it is ended and
-# NOT_YET is set. Sets PROGRAM_STATUS (its exit code,
-# 124 after the limit), PROGRAM_END_MS, NOT_YET and ANSWERS_STATUS (0 when every answer
-# was given).
+# a program none of whose windows has been answered PROBE seconds after its start is
+# ended, and so is told apart:
+#   - it showed no window at all, and the helper found none of its windows (nor had it
+#     found one when the program ended by itself): a role that is not built yet, NOT_YET
+#     is set;
+#   - it showed a window, or the helper found one, that was not answered: that fails the
+#     scenario (a failed check), with what the helper saw and the program's windows.
+# Sets PROGRAM_STATUS (its exit code, 124 after the limit), PROGRAM_END_MS, NOT_YET and
+# ANSWERS_STATUS (0 when every answer was given).
 run_program() {  # LIMIT PROBE WINDOWS-PATH [ARGUMENTS...]
-    local limit="$1" probe="$2" started
+    local limit="$1" probe="$2" started unanswered=""
     shift 2
     NOT_YET=""
+    rm -f "$ORV_WORK/windows.log"
     started="$(date +%s)"
     timeout "$limit" wine "$@" >"$ORV_WORK/program.log" 2>&1 &
     local program=$!
     while kill -0 "$program" 2>/dev/null; do
         if [ "$probe" -gt 0 ] && [ "$(seen_count)" -eq 0 ] &&
             [ $(($(date +%s) - started)) -ge "$probe" ]; then
-            NOT_YET=1
+            if helper_found_a_window || program_shows_windows "${1##*\\}"; then
+                unanswered=1
+            else
+                NOT_YET=1
+            fi
             kill "$program" 2>/dev/null || true
             break
         fi
@@ -260,10 +270,32 @@ run_program() {  # LIMIT PROBE WINDOWS-PATH [ARGUMENTS...]
     PROGRAM_STATUS=0
     wait "$program" 2>/dev/null || PROGRAM_STATUS=$?
     PROGRAM_END_MS="$(date +%s%3N)"
-    if [ "$probe" -gt 0 ] && [ "$(seen_count)" -eq 0 ]; then
-        NOT_YET=1
+    if [ "$probe" -gt 0 ] && [ "$(seen_count)" -eq 0 ] && [ -z "$unanswered" ]; then
+        if helper_found_a_window; then
+            unanswered=1
+        else
+            NOT_YET=1
+        fi
     fi
     finish_answers "$([ -n "$NOT_YET" ] && echo 0 || echo "${ORV_ANSWER_GRACE:-30}")"
+    if [ -n "$unanswered" ]; then
+        echo "    FAILED: the program showed a window that was not answered"
+        CHECKS_FAILED=$((CHECKS_FAILED + 1))
+        [ "$ANSWERS_STATUS" -ne 0 ] || sed 's/^/      helper: /' "$ORV_WORK/answers.log"
+        [ ! -s "$ORV_WORK/windows.log" ] || sed 's/^/      windows: /' "$ORV_WORK/windows.log"
+    fi
+}
+
+# Whether the helper of the running chain of answers found one of its windows.
+helper_found_a_window() {
+    grep -q ' ms: found "' "$ORV_WORK/answers.log" 2>/dev/null
+}
+
+# Whether a process of that program file (its name, as "Pendrel 4.exe") shows a visible
+# top-level window; its windows are listed in $ORV_WORK/windows.log.
+program_shows_windows() {  # PROGRAM-FILE-NAME
+    timeout 60 wine "$ORV_TOOLS/answer-dialog.exe" --windows-of "$1" --timeout 5 \
+        >"$ORV_WORK/windows.log" 2>&1
 }
 
 # Waits up to TENTHS tenths of a second for the chain of answers, then ends it.
@@ -284,6 +316,22 @@ finish_answers() {  # TENTHS
     if [ "$ANSWERS_STATUS" -ne 0 ] && [ -z "$NOT_YET" ]; then
         sed 's/^/      helper: /' "$ORV_WORK/answers.log"
     fi
+}
+
+# ---- A second language ------------------------------------------------------------------
+
+# Whether Wine speaks another language than the fixed one when the machine is set to the
+# locale: the same "reg" question, about a key that no prefix has, gets other words. Says
+# what it saw when not.
+speaks_another_language() {  # LOCALE
+    local key='HKCU\Software\Orvane No Such Key' fixed other
+    fixed=$(timeout 60 "${IN_FIXED_LANGUAGE[@]}" wine reg query "$key" 2>&1 | tr -d '\r')
+    other=$(timeout 60 env -u LANGUAGE LANG="$1" LC_ALL="$1" wine reg query "$key" 2>&1 | tr -d '\r')
+    if [ -z "$other" ] || [ "$other" = "$fixed" ]; then
+        echo "FAILED: Wine does not speak the language of $1 (\"reg query\" said: ${other:-nothing})"
+        return 1
+    fi
+    echo "    Wine speaks it: \"reg\" answers in other words than in C.UTF-8"
 }
 
 # ---- What the Windows tests leave behind ----------------------------------------------

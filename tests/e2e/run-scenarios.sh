@@ -7,9 +7,14 @@
 #
 # Runs inside a display (run-tests.sh gives it Xvfb) with WINEPREFIX set to a prefix made
 # by wineboot. Screenshots go to build/screenshots (ORV_SHOTS), the logs of the run to
-# build/e2e-logs. A scenario whose program shows none of the scenario's windows is
-# reported as "not yet" (a role that is not built yet) and fails the run;
-# ORV_E2E_STRICT=0 lets the run pass with such scenarios, for a branch that builds a role.
+# build/e2e-logs. A scenario whose program shows no window at all is reported as "not yet"
+# (a role that is not built yet) and fails the run; ORV_E2E_STRICT=0 lets the run pass
+# with such scenarios, for a branch that builds a role. A window that the program showed
+# and the helper did not answer fails its scenario, with the helper's log.
+#
+# The run gives the same result in every language the machine is set to: the system's own
+# buttons are pressed by their standard identifiers (OK, Cancel, Yes, No), and its folder
+# picker is known by its class and the program's words in it, not by its title.
 set -uo pipefail
 # shellcheck source=cmake/wine-fixed-layout.sh
 source "$(dirname "$0")/../../cmake/wine-fixed-layout.sh"
@@ -277,31 +282,33 @@ scenario_5() {
 answers_moved() {
     answer --title "Database File Not Found" --class '#32770' \
         --containing "Unable to locate the server application folder '$W_SERVER'" \
-        --shot "$(shot message-box)" --press Yes --timeout 60 && seen prompt
-    answer --title "Browse for Folder" --select-folder "$W_SERVER Moved" --press OK \
-        --timeout 60 && seen picker
+        --shot "$(shot message-box)" --answer Yes --timeout 60 && seen prompt
+    # The picker's title is the system's own, in the machine's language: it is known by its
+    # class and the program's words in it.
+    answer --class '#32770' --containing "Choose the new application folder" \
+        --select-folder "$W_SERVER Moved" --answer OK --timeout 60 && seen picker
     answer --title Launching --timeout 60 && seen splash
 }
 answers_upgrade() {
     answer --title "Validation Warning" --class '#32770' \
-        --containing "The application is currently in being upgraded." --press OK \
+        --containing "The application is currently in being upgraded." --answer OK \
         --timeout 60 && seen warning
 }
 answers_no_access() {
     answer --title "Microsoft Access Not Found" --class '#32770' \
-        --containing "unable to locate the required Microsoft Access Runtime" --press OK \
+        --containing "unable to locate the required Microsoft Access Runtime" --answer OK \
         --timeout 60 && seen message
 }
 answers_setup_no_access() {
     answer --title "Microsoft Access Not Found" --class '#32770' \
-        --containing "unable to locate the required Microsoft Access Runtime" --press OK \
+        --containing "unable to locate the required Microsoft Access Runtime" --answer OK \
         --timeout 60 && seen message
     answer --title "Setup - Client Install" --button Finish --shot "$(shot setup-failure)" \
         --press Finish --timeout 60 && seen failure
 }
 answers_upgrade_required() {
     answer --title "Upgrade Required" --class '#32770' \
-        --containing "A new version of Orvane 4 has been installed on the server" --press No \
+        --containing "A new version of Orvane 4 has been installed on the server" --answer No \
         --timeout 60 && seen prompt
 }
 
@@ -399,7 +406,7 @@ answers_failing_compact() {  # BOX-COUNT WORDS
     for i in $(seq "$1"); do
         answer --title "Compaction Failed" --class '#32770' --containing "$2" \
             --text-to "$(windows_path "$ORV_WORK/box-$i.txt")" --shot "$(shot "$FAILING_SHOT-$i")" \
-            --press OK --timeout 140 && seen "box $i"
+            --answer OK --timeout 140 && seen "box $i"
     done
     answer --title "Compact And Repair" --button Finish --press Finish --timeout 60 && seen finish
 }

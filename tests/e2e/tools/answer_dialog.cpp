@@ -1,15 +1,24 @@
 // answer-dialog.exe: answers a window of the program as a user would, for the end-to-end
-// tests. It waits for a visible top-level window with the given title, and then, in this
-// order and each only when asked: waits for a button of a page, writes the window's
-// texts to a file, asks the scenario runner for a screenshot, selects a folder in the
-// folder picker, and presses a button by its caption (BM_CLICK). The timeout bounds the
+// tests. It waits for a visible top-level window that matches every one of --title,
+// --class and --containing that is given, and then, in this order and each only when
+// asked: waits for a button of a page, writes the window's texts to a file, asks the
+// scenario runner for a screenshot, selects a folder in the folder picker, and presses a
+// button (BM_CLICK), by its caption or by its standard identifier. The timeout bounds the
 // whole run: every wait, and every message it sends to the window, ends by then.
 //
-//     answer-dialog.exe --title TEXT [--class NAME] [--containing TEXT] [--button CAPTION]
+//     answer-dialog.exe [--title TEXT] [--class NAME] [--containing TEXT] [--button CAPTION]
 //                       [--button-disabled CAPTION] [--text-to FILE] [--shot FILE]
-//                       [--select-folder PATH] [--press CAPTION] [--timeout SECONDS]
-//                       [--log FILE]
+//                       [--select-folder PATH] [--press CAPTION | --answer ID]
+//                       [--timeout SECONDS] [--log FILE]
+//     answer-dialog.exe --windows-of PROGRAM [--timeout SECONDS] [--log FILE]
 //
+// At least one of --title and --containing is needed. The system translates its own words
+// into the machine's language: the captions of a message box's buttons and the title of
+// the folder picker. Such windows are found by their class and the program's own text in
+// them, and their buttons pressed with --answer, by identifiers that stay the same in
+// every language.
+//
+//   --title TEXT        only windows with exactly that title
 //   --class NAME        only windows of that class ("#32770": message boxes and the folder
 //                       picker)
 //   --containing TEXT   only windows with a child control whose text contains TEXT
@@ -19,6 +28,13 @@
 //   --shot FILE         creates FILE and waits until the runner has removed it
 //   --select-folder P   BFFM_SETSELECTION with P in the folder picker
 //   --press CAPTION     the visible, enabled button whose caption, without "&", is CAPTION
+//   --answer ID         the visible, enabled button whose dialog item id is the standard
+//                       identifier ID: OK, Cancel, Abort, Retry, Ignore, Yes or No (IDOK,
+//                       IDCANCEL, ...; in any case). Not together with --press
+//   --windows-of PROGRAM  lists the visible top-level windows of every process whose
+//                       program file has the name PROGRAM ("Orvane.exe", in any case), with
+//                       their titles and classes, and ends: whether a program showed a
+//                       window at all. Waits for none
 //   --timeout SECONDS   the bound of the whole run [60]
 //   --log FILE          appends a line for each step, what it looked for, found and did, with
 //                       the milliseconds since the start; and the visible windows when it
@@ -26,7 +42,8 @@
 //                       anybody reads)
 //
 // Exit codes: 0 done, 1 no such window (or page) within the timeout, 2 the button or the
-// folder could not be had within it, 3 wrong arguments.
+// folder could not be had within it, 3 wrong arguments. With --windows-of: 0 the program
+// shows at least one window, 1 it shows none, or does not run.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,11 +52,23 @@
 #include "win_text.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 namespace orv::e2e {
 namespace {
 
 constexpr UINT kSetSelectionW = WM_USER + 103;  // BFFM_SETSELECTIONW
+
+// The standard identifiers of --answer: the dialog item ids of a message box's buttons, and
+// of the OK and Cancel buttons of the system's dialogs.
+struct StandardAnswer {
+    const wchar_t* name;
+    int id;
+};
+constexpr StandardAnswer kStandardAnswers[] = {
+    {L"OK", IDOK},         {L"Cancel", IDCANCEL}, {L"Abort", IDABORT}, {L"Retry", IDRETRY},
+    {L"Ignore", IDIGNORE}, {L"Yes", IDYES},       {L"No", IDNO},
+};
 
 struct Options {
     std::wstring title;
@@ -51,6 +80,8 @@ struct Options {
     std::wstring shot;
     std::wstring selectFolder;
     std::wstring press;
+    const StandardAnswer* answer = nullptr;
+    std::wstring windowsOf;
     std::wstring log;
     DWORD timeoutMilliseconds = 60000;
 };
@@ -150,7 +181,8 @@ bool hasChildContaining(HWND window, const std::wstring& text) {
 }
 
 bool matches(HWND window, const Options& options) {
-    return ::IsWindowVisible(window) && windowText(window) == options.title &&
+    return ::IsWindowVisible(window) &&
+           (options.title.empty() || windowText(window) == options.title) &&
            (options.className.empty() || classOf(window) == options.className) &&
            (options.containing.empty() || hasChildContaining(window, options.containing));
 }
@@ -167,6 +199,33 @@ HWND findButton(HWND window, const std::wstring& caption, bool enabled = true) {
     return nullptr;
 }
 
+// The window's visible, enabled button with that dialog item id, or null.
+HWND findStandardButton(HWND window, int id) {
+    const HWND button = ::GetDlgItem(window, id);
+    if (button != nullptr &&
+        ::CompareStringOrdinal(classOf(button).c_str(), -1, L"Button", -1, TRUE) == CSTR_EQUAL &&
+        ::IsWindowVisible(button) && ::IsWindowEnabled(button)) {
+        return button;
+    }
+    return nullptr;
+}
+
+// What the window is looked for by, for the messages: 'window "Answer Test"', 'window of
+// class #32770 containing "Choose the new folder"'.
+std::string described(const Options& options) {
+    std::string text = "window";
+    if (!options.title.empty()) {
+        text.append(" ").append(quoted(options.title));
+    }
+    if (!options.className.empty()) {
+        text.append(" of class ").append(toUtf8(options.className));
+    }
+    if (!options.containing.empty()) {
+        text.append(" containing ").append(quoted(options.containing));
+    }
+    return text;
+}
+
 // Polls until found() gives a window or the run's time is up.
 template <typename Find>
 HWND waitFor(const Run& run, Find found) {
@@ -181,16 +240,77 @@ HWND waitFor(const Run& run, Find found) {
     }
 }
 
+std::string windowLine(HWND window, DWORD processId) {
+    return "  " + quoted(windowText(window)) + " (" + toUtf8(classOf(window)) + ", process " +
+           std::to_string(processId) + ")";
+}
+
 void listWindows(const Run& run) {
     run.say("visible top-level windows:");
     for (HWND window : topLevelWindows()) {
         if (::IsWindowVisible(window)) {
             DWORD processId = 0;
             ::GetWindowThreadProcessId(window, &processId);
-            run.say("  " + quoted(windowText(window)) + " (" + toUtf8(classOf(window)) +
-                    ", process " + std::to_string(processId) + ")");
+            run.say(windowLine(window, processId));
         }
     }
+}
+
+// The ids of the processes whose program file has that name (without its folder), in any
+// case.
+std::vector<DWORD> processesOf(const Run& run, const std::wstring& program) {
+    std::vector<DWORD> found;
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        run.say("the processes could not be listed: error " + std::to_string(::GetLastError()));
+        return found;
+    }
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
+         more = ::Process32NextW(snapshot, &entry)) {
+        const std::wstring path = entry.szExeFile;
+        const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+        if (::CompareStringOrdinal(name.c_str(), -1, program.c_str(), -1, TRUE) == CSTR_EQUAL) {
+            found.push_back(entry.th32ProcessID);
+        }
+    }
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+// --windows-of: what the program shows now, without waiting. 0 when it shows a window.
+int listWindowsOf(const Run& run, const std::wstring& program) {
+    const std::vector<DWORD> processes = processesOf(run, program);
+    if (processes.empty()) {
+        run.say("no process of " + quoted(program));
+        return 1;
+    }
+    std::string ids;
+    for (const DWORD id : processes) {
+        ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    }
+    std::vector<std::string> lines;
+    for (HWND window : topLevelWindows()) {
+        DWORD processId = 0;
+        ::GetWindowThreadProcessId(window, &processId);
+        if (::IsWindowVisible(window)) {
+            for (const DWORD id : processes) {
+                if (id == processId) {
+                    lines.push_back(windowLine(window, processId));
+                }
+            }
+        }
+    }
+    if (lines.empty()) {
+        run.say("no visible top-level window of " + quoted(program) + " (process " + ids + ")");
+        return 1;
+    }
+    run.say("visible top-level windows of " + quoted(program) + " (process " + ids + "):");
+    for (const std::string& line : lines) {
+        run.say(line);
+    }
+    return 0;
 }
 
 // Sends a message that the window's own thread answers, waiting no longer than the run
@@ -361,6 +481,19 @@ bool parse(int argc, wchar_t** argv, Options& options) {
             options.selectFolder = value;
         } else if (name == L"--press") {
             options.press = value;
+        } else if (name == L"--answer") {
+            options.answer = nullptr;
+            for (const StandardAnswer& answer : kStandardAnswers) {
+                if (::CompareStringOrdinal(value.c_str(), -1, answer.name, -1, TRUE) ==
+                    CSTR_EQUAL) {
+                    options.answer = &answer;
+                }
+            }
+            if (options.answer == nullptr) {
+                return false;
+            }
+        } else if (name == L"--windows-of") {
+            options.windowsOf = value;
         } else if (name == L"--log") {
             options.log = value;
         } else if (name == L"--timeout") {
@@ -370,17 +503,45 @@ bool parse(int argc, wchar_t** argv, Options& options) {
             return false;
         }
     }
-    return argc % 2 == 1 && !options.title.empty();
+    if (argc % 2 == 0) {
+        return false;
+    }
+    if (!options.windowsOf.empty()) {
+        return options.title.empty() && options.className.empty() && options.containing.empty() &&
+               options.waitButton.empty() && options.waitDisabledButton.empty() &&
+               options.textTo.empty() && options.shot.empty() && options.selectFolder.empty() &&
+               options.press.empty() && options.answer == nullptr;
+    }
+    if (!options.press.empty() && options.answer != nullptr) {
+        return false;
+    }
+    return !options.title.empty() || !options.containing.empty();
+}
+
+// The button that --press or --answer names, for the messages: 'button "Finish"', 'Yes
+// button (id 6)'.
+std::string buttonNamed(const Options& options) {
+    if (options.answer != nullptr) {
+        return toUtf8(options.answer->name) + " button (id " + std::to_string(options.answer->id) +
+               ")";
+    }
+    return "button " + quoted(options.press);
 }
 
 int run(int argc, wchar_t** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fputs("usage: answer-dialog.exe --title TEXT [options] (see the source)\n", stderr);
+        std::fputs(
+            "usage: answer-dialog.exe [--title TEXT] [--containing TEXT] [options], at least one "
+            "of the two; or answer-dialog.exe --windows-of PROGRAM (see the source)\n",
+            stderr);
         return 3;
     }
     const Run run(options);
-    run.say("looking for the window " + quoted(options.title) + " for " +
+    if (!options.windowsOf.empty()) {
+        return listWindowsOf(run, options.windowsOf);
+    }
+    run.say("looking for the " + described(options) + " for " +
             std::to_string(options.timeoutMilliseconds / 1000) + " s");
     const HWND window = waitFor(run, [&]() -> HWND {
         for (HWND candidate : topLevelWindows()) {
@@ -394,14 +555,15 @@ int run(int argc, wchar_t** argv) {
         return nullptr;
     });
     if (window == nullptr) {
-        run.say("answer-dialog: no window " + quoted(options.title) + " within " +
+        run.say("answer-dialog: no " + described(options) + " within " +
                 std::to_string(options.timeoutMilliseconds / 1000) + " s");
         listWindows(run);
         return 1;
     }
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
-    run.say("found it, in process " + std::to_string(processId));
+    run.say("found " + quoted(windowText(window)) + " (" + toUtf8(classOf(window)) +
+            "), in process " + std::to_string(processId));
     if (!options.textTo.empty()) {
         writeTexts(window, options.textTo);
     }
@@ -414,17 +576,21 @@ int run(int argc, wchar_t** argv) {
                 " could not be selected");
         return 2;
     }
-    if (!options.press.empty()) {
-        const HWND button = waitFor(run, [&] { return findButton(window, options.press); });
+    if (!options.press.empty() || options.answer != nullptr) {
+        const HWND button = waitFor(run, [&] {
+            return options.answer != nullptr ? findStandardButton(window, options.answer->id)
+                                             : findButton(window, options.press);
+        });
         if (button == nullptr) {
-            run.say("answer-dialog: no button " + quoted(options.press) + " in " +
-                    quoted(options.title));
+            run.say("answer-dialog: no visible, enabled " + buttonNamed(options) + " in the " +
+                    described(options));
             return 2;
         }
+        const std::wstring caption = windowText(button);  // before the window may go
         // Returns at once: the click runs in the program's own thread, which may work on
         // (an install, say) long after this program has ended.
         ::SendNotifyMessageW(button, BM_CLICK, 0, 0);
-        run.say("pressed " + quoted(options.press));
+        run.say("pressed the " + buttonNamed(options) + ", captioned " + quoted(caption));
     }
     return 0;
 }
