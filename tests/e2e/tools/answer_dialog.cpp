@@ -100,12 +100,14 @@ class Run {
         return now < deadline_ ? static_cast<DWORD>(deadline_ - now) : 0;
     }
 
-    // One line, after the milliseconds since the start. The log is opened for each line, so
-    // that what was written stays when the helper is ended from outside.
+    // One line, after the milliseconds since the start. The log is opened for each line, and
+    // standard error (which the C runtime may buffer when it is a file or a pipe) flushed,
+    // so that what was written stays when the helper is ended from outside.
     void say(const std::string& line) const {
         const std::string text =
             std::to_string(::GetTickCount64() - started_) + " ms: " + line + "\n";
         std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
         if (!log_.empty()) {
             appendToFile(log_, text);
         }
