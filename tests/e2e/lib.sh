@@ -270,14 +270,15 @@ run_program() {  # LIMIT PROBE WINDOWS-PATH [ARGUMENTS...]
     PROGRAM_STATUS=0
     wait "$program" 2>/dev/null || PROGRAM_STATUS=$?
     PROGRAM_END_MS="$(date +%s%3N)"
-    if [ "$probe" -gt 0 ] && [ "$(seen_count)" -eq 0 ] && [ -z "$unanswered" ]; then
-        if helper_found_a_window; then
-            unanswered=1
-        else
-            NOT_YET=1
-        fi
+    if [ "$probe" -gt 0 ] && [ "$(seen_count)" -eq 0 ] && [ -z "$unanswered" ] &&
+        ! helper_found_a_window; then
+        NOT_YET=1
     fi
+    # (A window that the helper found may still be answered while the program ends.)
     finish_answers "$([ -n "$NOT_YET" ] && echo 0 || echo "${ORV_ANSWER_GRACE:-30}")"
+    if [ "$probe" -gt 0 ] && [ "$(seen_count)" -eq 0 ] && [ -z "$NOT_YET" ]; then
+        unanswered=1
+    fi
     if [ -n "$unanswered" ]; then
         echo "    FAILED: the program showed a window that was not answered"
         CHECKS_FAILED=$((CHECKS_FAILED + 1))
