@@ -46,6 +46,7 @@
 // shows at least one window, 1 it shows none, or does not run.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -262,22 +263,22 @@ void listWindows(const Run& run) {
 // case.
 std::vector<DWORD> processesOf(const Run& run, const std::wstring& program) {
     std::vector<DWORD> found;
-    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) {
+    const HANDLE handle = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (handle == INVALID_HANDLE_VALUE) {
         run.say("the processes could not be listed: error " + std::to_string(::GetLastError()));
         return found;
     }
+    const std::unique_ptr<void, decltype(&::CloseHandle)> snapshot(handle, &::CloseHandle);
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
-         more = ::Process32NextW(snapshot, &entry)) {
+    for (BOOL more = ::Process32FirstW(handle, &entry); more;
+         more = ::Process32NextW(handle, &entry)) {
         const std::wstring path = entry.szExeFile;
         const std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
         if (::CompareStringOrdinal(name.c_str(), -1, program.c_str(), -1, TRUE) == CSTR_EQUAL) {
             found.push_back(entry.th32ProcessID);
         }
     }
-    ::CloseHandle(snapshot);
     return found;
 }
 
