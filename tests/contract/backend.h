@@ -2,6 +2,7 @@
 // API in the Windows build.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,11 @@ class Backend {
     // when the test ends, and `parent` with it when this made it. Its path, for the
     // registry.
     virtual std::string registryKey(const std::string& parent, const std::string& stem) = 0;
+    // Milliseconds on a clock that only goes forward, from an arbitrary start: the time
+    // that passed between two readings, whatever the system's date and time did between
+    // them. The simulated machine's virtual time; the time since the system started on
+    // Windows.
+    virtual int64_t steadyMilliseconds() = 0;
     // Whether this is the real Windows API, on Windows or under Wine.
     virtual bool isWindows() const = 0;
     // Whether this is the Windows API under Wine: rows marked "differs under Wine" are

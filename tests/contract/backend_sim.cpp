@@ -2,6 +2,8 @@
 #include <string>
 
 #include "contract/backend.h"
+#include "platform/context.h"
+#include "platform/dates.h"
 #include "platform/sim/filesystem.h"
 #include "platform/sim/machine.h"
 
@@ -20,6 +22,9 @@ class SimBackend final : public Backend {
     // The machine is the test's own: no key is there before, and all goes with it.
     std::string registryKey(const std::string& parent, const std::string& stem) override {
         return parent + "\\" + stem;
+    }
+    int64_t steadyMilliseconds() override {
+        return platform::millisecondsSince1601(platform::clock().now());
     }
     bool isWindows() const override { return false; }
     bool underWine() const override { return false; }

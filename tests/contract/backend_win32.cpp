@@ -275,6 +275,7 @@ class Win32Backend final : public Backend {
         }
         throw RuntimeError(err::kFileAlreadyExists, "no free key name for " + parent + "\\" + stem);
     }
+    int64_t steadyMilliseconds() override { return static_cast<int64_t>(::GetTickCount64()); }
     bool isWindows() const override { return true; }
     bool underWine() const override { return platform::win32::runningUnderWine(); }
     FolderLink makeFolderLink(const std::string& link, const std::string& target) override {

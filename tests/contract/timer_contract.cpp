@@ -1,7 +1,16 @@
 // Timers as the splash and the wizards rely on them, held against both backends: a timer
 // fires no earlier than its interval and then again each interval; a sleep that spans
-// several intervals gives one timer message, delivered by the next processing of pending
-// messages; setting the interval restarts the count and 0 stops the timer.
+// several intervals gives one timer message, not one for each; setting the interval
+// restarts the count and 0 stops the timer.
+//
+// A timer promises no more than that: when its message arrives is the system's affair.
+// Under Wine the Wine server, which every program of the prefix shares, marks a timer due
+// only when it gets to run, and it answers a request that waits for it before it marks
+// the timers that fell due while it did not run: held off its processor past a timer's
+// time (a loaded or paused machine), it answers the program that asks after that time
+// with no timer message. And the system's date and time can be set forward or back while
+// a test runs. So the tests time each firing on a clock that only goes forward, as it
+// arrives, and wait for a due one, bounded, rather than expect it by a time of their own.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +20,6 @@
 #include "contract/backend.h"
 #include "platform/clock.h"
 #include "platform/context.h"
-#include "platform/dates.h"
 #include "platform/ui.h"
 
 namespace orv::contract {
@@ -19,18 +27,16 @@ namespace {
 
 using namespace orv::platform;
 
-int64_t nowMilliseconds() {
-    return millisecondsSince1601(clock().now());
-}
-
-// Writes down when each timer event arrives and can act on it.
+// Writes down when each timer event arrives, on the backend's steady clock, and can act
+// on it.
 class TimerLog final : public WindowEvents {
   public:
+    explicit TimerLog(Backend& of) : backend(of) {}
     void onActivate(const ActivateEvent&) override {}
     void onAppActivate(const AppActivateEvent&) override {}
     void onClick(const ClickEvent&) override {}
     void onTimer(const TimerEvent&) override {
-        at.push_back(nowMilliseconds());
+        at.push_back(backend.steadyMilliseconds());
         if (onTimerDo) {
             onTimerDo();
         }
@@ -38,9 +44,26 @@ class TimerLog final : public WindowEvents {
     void onCloseRequest(CloseRequest&) override {}
     void onDestroy(const DestroyEvent&) override {}
 
+    Backend& backend;
     std::vector<int64_t> at;
     std::function<void()> onTimerDo;
 };
+
+// Processes pending messages until the timer has fired `count` times in all, for at most
+// ten seconds; tells whether it did.
+bool waitForFirings(const TimerLog& log, size_t count) {
+    const int64_t giveUpAt = log.backend.steadyMilliseconds() + 10000;
+    for (;;) {
+        ui().processPendingMessages();
+        if (log.at.size() >= count) {
+            return true;
+        }
+        if (log.backend.steadyMilliseconds() >= giveUpAt) {
+            return false;
+        }
+        clock().sleep(10);
+    }
+}
 
 WindowHandle hiddenWindow(WindowEvents& sink) {
     WindowSpec spec;
@@ -51,9 +74,9 @@ WindowHandle hiddenWindow(WindowEvents& sink) {
 
 TEST(TimerContract, FiresNoEarlierThanItsIntervalAndThenEachInterval) {
     auto backend = makeBackend();
-    TimerLog log;
+    TimerLog log(*backend);
     const WindowHandle window = hiddenWindow(log);
-    const int64_t started = nowMilliseconds();
+    const int64_t started = backend->steadyMilliseconds();
     ui().createTimer(window, 200);
     log.onTimerDo = [&] {
         if (log.at.size() == 3) {
@@ -74,21 +97,24 @@ TEST(TimerContract, FiresNoEarlierThanItsIntervalAndThenEachInterval) {
 
 TEST(TimerContract, ASleepOverSeveralIntervalsGivesOneTimerMessage) {
     auto backend = makeBackend();
-    TimerLog log;
+    TimerLog log(*backend);
     const WindowHandle window = hiddenWindow(log);
     ui().createTimer(window, 100);
     clock().sleep(550);
     EXPECT_TRUE(log.at.empty());  // nothing arrives during the sleep
+    ASSERT_TRUE(waitForFirings(log, 1)) << "the timer never fired";
     ui().processPendingMessages();
-    EXPECT_EQ(log.at.size(), 1u);
-    ui().processPendingMessages();
-    EXPECT_EQ(log.at.size(), 1u);  // the next one is an interval away
+    const int64_t checked = backend->steadyMilliseconds();
+    // Five intervals went by in the sleep: they give one message, not five. Only an
+    // interval that ended after that message arrived can have given another.
+    const auto endedSince = static_cast<size_t>((checked - log.at[0]) / 100 + 1);
+    EXPECT_LE(log.at.size(), 1 + endedSince);
     ui().destroyWindow(window);
 }
 
 TEST(TimerContract, SettingTheIntervalRestartsTheCountAndZeroStops) {
     auto backend = makeBackend();
-    TimerLog log;
+    TimerLog log(*backend);
     const WindowHandle window = hiddenWindow(log);
     const ControlId stopped = ui().createTimer(window, 0);
     clock().sleep(400);
@@ -97,18 +123,16 @@ TEST(TimerContract, SettingTheIntervalRestartsTheCountAndZeroStops) {
 
     ui().setInterval(stopped, 600);
     clock().sleep(400);
+    const int64_t restarted = backend->steadyMilliseconds();
     ui().setInterval(stopped, 600);  // restarts: due 600 ms from now, not 200
-    clock().sleep(400);
-    ui().processPendingMessages();
-    EXPECT_TRUE(log.at.empty()) << "the restart did not move the timer";
-    clock().sleep(400);
-    ui().processPendingMessages();
-    EXPECT_EQ(log.at.size(), 1u);
+    ASSERT_TRUE(waitForFirings(log, 1)) << "the restarted timer never fired";
+    EXPECT_GE(log.at[0] - restarted, 600 - 16) << "the restart did not move the timer";
 
     ui().setInterval(stopped, 0);
+    const size_t firings = log.at.size();
     clock().sleep(700);
     ui().processPendingMessages();
-    EXPECT_EQ(log.at.size(), 1u) << "a stopped timer fired";
+    EXPECT_EQ(log.at.size(), firings) << "a stopped timer fired";
     ui().destroyWindow(window);
 }
 

@@ -47,14 +47,15 @@ TEST(Win32MessageLoop, EndsWhenASentCloseTakesTheLastWindow) {
         }
         ::PostThreadMessageW(uiThread, WM_NULL, 0, 0);
     });
-    const auto started = std::chrono::steady_clock::now();
+    // Timed by the time since the system started: this compiler's steady_clock goes with
+    // the system's date and time, which can be set while the test runs.
+    const ULONGLONG started = ::GetTickCount64();
     ui().runMessageLoop();
     loopEnded = true;
-    const auto took = std::chrono::steady_clock::now() - started;
+    const ULONGLONG took = ::GetTickCount64() - started;
     closer.join();
     EXPECT_FALSE(::IsWindow(hwnd));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000)
-        << "the message loop went on waiting after its last window was gone";
+    EXPECT_LT(took, 3000u) << "the message loop went on waiting after its last window was gone";
 }
 
 }  // namespace
