@@ -15,8 +15,13 @@ export WINEDEBUG=-all
 # started when none runs (it stays five seconds after its last program) and the throwaway
 # program runs, which brings up whatever of them is not running yet and ends at once when
 # all are. The lock is held by flock alone (-o), not by the programs it starts, and waited
-# for 60 seconds at most.
-flock -o -w 60 "$WINEPREFIX" bash -c \
-  'wineserver -p5; timeout 60 wine rundll32 user32.dll,GetDesktopWindow' \
-  </dev/null >/dev/null 2>&1 || true
+# for 60 seconds at most. A prefix that is not there yet is not locked: flock would make a
+# file in its place, where Wine must make a folder.
+prefix=${WINEPREFIX:-$HOME/.wine}
+start_quietly=(bash -c 'wineserver -p5; timeout 60 wine rundll32 user32.dll,GetDesktopWindow')
+if [ -d "$prefix" ]; then
+  flock -o -w 60 "$prefix" "${start_quietly[@]}" </dev/null >/dev/null 2>&1 || true
+else
+  "${start_quietly[@]}" </dev/null >/dev/null 2>&1 || true
+fi
 exec wine "$@"
