@@ -27,6 +27,11 @@ namespace {
 
 using namespace orv::platform;
 
+// Windows' timers count in ticks of the system clock, of about 16 ms, and so does the
+// steady clock that times them: a firing can measure up to one tick early for the timer
+// and one for the readings.
+constexpr int64_t kTwoTicks = 32;
+
 // Writes down when each timer event arrives, on the backend's steady clock, and can act
 // on it.
 class TimerLog final : public WindowEvents {
@@ -86,12 +91,11 @@ TEST(TimerContract, FiresNoEarlierThanItsIntervalAndThenEachInterval) {
     ui().runMessageLoop();
 
     ASSERT_EQ(log.at.size(), 3u);
-    // Windows' timers count in ticks of the system clock: allow one tick early. The timer
-    // keeps its own schedule from its start, so a message taken late is followed by one
-    // that comes sooner after it: each firing is measured from the start.
+    // The timer keeps its own schedule from its start, so a message taken late is followed
+    // by one that comes sooner after it: each firing is measured from the start.
     for (size_t i = 0; i < log.at.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_GE(log.at[i] - started, static_cast<int64_t>(i + 1) * 200 - 16);
+        EXPECT_GE(log.at[i] - started, static_cast<int64_t>(i + 1) * 200 - kTwoTicks);
     }
 }
 
@@ -126,7 +130,7 @@ TEST(TimerContract, SettingTheIntervalRestartsTheCountAndZeroStops) {
     const int64_t restarted = backend->steadyMilliseconds();
     ui().setInterval(stopped, 600);  // restarts: due 600 ms from now, not 200
     ASSERT_TRUE(waitForFirings(log, 1)) << "the restarted timer never fired";
-    EXPECT_GE(log.at[0] - restarted, 600 - 16) << "the restart did not move the timer";
+    EXPECT_GE(log.at[0] - restarted, 600 - kTwoTicks) << "the restart did not move the timer";
 
     ui().setInterval(stopped, 0);
     const size_t firings = log.at.size();
