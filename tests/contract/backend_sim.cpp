@@ -2,8 +2,6 @@
 #include <string>
 
 #include "contract/backend.h"
-#include "platform/context.h"
-#include "platform/dates.h"
 #include "platform/sim/filesystem.h"
 #include "platform/sim/machine.h"
 
@@ -24,7 +22,7 @@ class SimBackend final : public Backend {
         return parent + "\\" + stem;
     }
     int64_t steadyMilliseconds() override {
-        return platform::millisecondsSince1601(platform::clock().now());
+        return static_cast<int64_t>(machine_->clock().elapsedMilliseconds());
     }
     bool isWindows() const override { return false; }
     bool underWine() const override { return false; }
